@@ -1,0 +1,5 @@
+#pragma once
+
+// uikit's public headers in one include.
+
+#include "uikit/Export.h"
