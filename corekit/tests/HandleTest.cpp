@@ -80,7 +80,7 @@ TEST(PointerList, SortedAddKeepsInsertionOrderOfEquals)
 
 TEST(PointerList, IndexesRemovalAndNeighbours)
 {
-    int a, b, c;
+    int a = 0, b = 0, c = 0;
     CPointerList list;
     list.Add(&a);
     list.Add(&b);
@@ -103,7 +103,7 @@ TEST(PointerList, IndexesRemovalAndNeighbours)
     // Neighbours are those of the first occurrence: b stands at 0 and 3.
     EXPECT_EQ(list.GetNext(&b), &c);
     EXPECT_EQ(list.GetPrevious(&a), &c);
-    int absent;
+    int absent = 0;
     EXPECT_EQ(list.GetNext(&absent), nullptr);
     EXPECT_EQ(list.GetIndex(&absent), -1);
 

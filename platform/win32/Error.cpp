@@ -7,9 +7,15 @@ namespace
 thread_local DWORD tLastError = ERROR_SUCCESS;
 }
 
-extern "C" DWORD WINAPI GetLastError() { return tLastError; }
+extern "C" DWORD WINAPI GetLastError()
+{
+    return tLastError;
+}
 
-extern "C" void WINAPI SetLastError(DWORD error) { tLastError = error; }
+extern "C" void WINAPI SetLastError(DWORD error)
+{
+    tLastError = error;
+}
 
 DWORD Win32ErrorFromErrno(int error)
 {
@@ -51,6 +57,14 @@ DWORD Win32ErrorFromErrno(int error)
             return ERROR_BROKEN_PIPE;
         case ETIMEDOUT:
             return ERROR_TIMEOUT;
+        case EXDEV:
+            return ERROR_NOT_SAME_DEVICE;
+        case EIO:
+            return ERROR_GEN_FAILURE;
+        case EFBIG:
+            return ERROR_FILE_TOO_LARGE;
+        case ELOOP:
+            return ERROR_PATH_NOT_FOUND;
         case ENOSYS:
             return ERROR_CALL_NOT_IMPLEMENTED;
         case ENOTSUP:

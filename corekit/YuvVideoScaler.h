@@ -1,0 +1,61 @@
+#pragma once
+
+#include "corekit/VideoScaler.h"
+
+// YUV to YUV: each Y, U and V sample copied from the mapped sample of the same input plane, chroma
+// resampled from the input chroma grid straight onto the output grid. Grey-scale: Y copied, U and V
+// the grey values.
+class COREKIT_API CYuvVideoScaler : public CVideoScaler
+{
+public:
+    void InitializeInputOffset() override;
+    void InitializeOutputOffset() override;
+    void InitializeTempData() override;
+    void InitializeXMaps() override;
+    void InitializeYMaps() override;
+    void ColorScaleSelf() override;
+    void GreyScaleScaleSelf() override;
+
+protected:
+    template <bool Grey>
+    void ScaleRows();
+    bool CanCopyRows() const;
+    void CopyRows();
+
+    unsigned char mInputYOffset = 0, mInputUOffset = 0, mInputVOffset = 0;
+    // The chroma comes from the grey values: a luminance-only input, or chroma planes with no samples.
+    bool mChromaGrey = false;
+    SPlaneMaps mYPlane, mUPlane, mVPlane;
+};
+
+// YUV to RGB 103 to 107. A luminance-only input, and grey-scale output, give red = green = blue =
+// GreytoColor (Y).
+class COREKIT_API CYuvtoRgbVideoScaler : public CVideoScaler
+{
+public:
+    void InitializeInputOffset() override;
+    void InitializeOutputOffset() override;
+    void InitializeTempData() override;
+    void InitializeXMaps() override;
+    void InitializeYMaps() override;
+    void ColorScaleSelf() override;
+    void GreyScaleScaleSelf() override;
+    virtual void ScaleSelfYtoRgb();
+    virtual void ColorScaleSelfYuvtoRgb();
+
+protected:
+    unsigned char mInputYOffset = 0, mInputUOffset = 0, mInputVOffset = 0;
+    unsigned char mOutputR = 0, mOutputG = 0, mOutputB = 0;
+    unsigned char mOutputPixel = 0;
+    short mOutputLine = 0;
+    bool mChromaGrey = false;
+    SPlaneMaps mYPlane, mUPlane, mVPlane;
+};
+
+// YUV to 16-bit RGB.
+class COREKIT_API CYuvtoRgb16VideoScaler : public CYuvtoRgbVideoScaler
+{
+public:
+    void ScaleSelfYtoRgb() override;
+    void ColorScaleSelfYuvtoRgb() override;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+// Private clipboard formats, global memory blocks and drag and drop between windows of the process.
+// Dragged data is a set of global memory blocks by clipboard format; it travels through Qt's drag and
+// drop under a MIME type of our own per format, so only windows of this process understand it. A drop
+// target is registered per window and answers with DROPEFFECT_* values, as OLE's targets do.
+
+#include "ui/Export.h"
+#include "ui/WinUser.h"
+#include "win32/Types.h"
+
+typedef WORD CLIPFORMAT;
+
+// Standard clipboard formats.
+#define CF_TEXT 1
+#define CF_BITMAP 2
+#define CF_DIB 8
+#define CF_UNICODETEXT 13
+#define CF_HDROP 15
+
+// Global memory (blocks are never moved: a handle is the block's address, locked or not).
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+// Drop effects.
+#define DROPEFFECT_NONE 0
+#define DROPEFFECT_COPY 1
+#define DROPEFFECT_MOVE 2
+#define DROPEFFECT_LINK 4
+#define DROPEFFECT_SCROLL 0x80000000UL
+typedef DWORD DROPEFFECT;
+
+// Key state bits of drag messages besides the MK_* of the window system.
+#define MK_ALT 0x0020
+
+#define DRAGDROP_S_DROP ((HRESULT)0x00040100L)
+#define DRAGDROP_S_CANCEL ((HRESULT)0x00040101L)
+#define DRAGDROP_E_NOTREGISTERED ((HRESULT)0x80040100L)
+#define DRAGDROP_E_ALREADYREGISTERED ((HRESULT)0x80040101L)
+#define DRAGDROP_E_INVALIDHWND ((HRESULT)0x80040102L)
+
+extern "C" {
+
+// The id of a named format, 0xC000 and above; the same name (in any case) gives the same id.
+UI_API UINT WINAPI RegisterClipboardFormatA(LPCSTR name);
+UI_API int WINAPI GetClipboardFormatNameA(UINT format, LPSTR name, int size);
+
+UI_API HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
+UI_API LPVOID WINAPI GlobalLock(HGLOBAL memory);
+UI_API BOOL WINAPI GlobalUnlock(HGLOBAL memory);
+UI_API SIZE_T WINAPI GlobalSize(HGLOBAL memory);
+// Null on success, as on Windows; the block back when it is not one of ours.
+UI_API HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
+
+} // extern "C"
+
+#define RegisterClipboardFormat RegisterClipboardFormatA
+#define GetClipboardFormatName GetClipboardFormatNameA
+
+// Drag data: blocks by format. The data owns the blocks given to it.
+DECLARE_HANDLE(HDRAGDATA);
+UI_API HDRAGDATA CreateDragData();
+UI_API void DestroyDragData(HDRAGDATA data);
+// Keeps the block under the format (replacing and freeing an earlier one); the data frees it.
+UI_API BOOL SetDragData(HDRAGDATA data, UINT format, HGLOBAL memory);
+UI_API BOOL IsDragDataAvailable(HDRAGDATA data, UINT format);
+// A new copy of the format's block, owned by the caller; null when the data has no such format.
+UI_API HGLOBAL GetDragData(HDRAGDATA data, UINT format);
+
+// Runs a modal drag of the data from the current mouse position; the effect done is returned in effect.
+// DRAGDROP_S_DROP when dropped, DRAGDROP_S_CANCEL when not (also when the platform cannot drag).
+UI_API HRESULT DoDragDrop(HDRAGDATA data, DWORD allowedEffects, LPDWORD effect);
+
+// The receiving side of a window. Points are in the window's client coordinates; the data is valid
+// during the call only. Enter and over answer the effect the drop would have (DROPEFFECT_NONE refuses).
+class UI_API IDropTargetSink
+{
+public:
+    virtual ~IDropTargetSink() = default;
+    virtual DROPEFFECT OnDragEnter(HWND window, HDRAGDATA data, DWORD keyState, POINT point) = 0;
+    virtual DROPEFFECT OnDragOver(HWND window, HDRAGDATA data, DWORD keyState, POINT point) = 0;
+    virtual void OnDragLeave(HWND window) = 0;
+    virtual BOOL OnDrop(HWND window, HDRAGDATA data, DROPEFFECT effect, POINT point) = 0;
+};
+
+// One sink per window, borrowed until revoked (or the window is destroyed).
+UI_API HRESULT RegisterDragDrop(HWND window, IDropTargetSink* sink);
+UI_API HRESULT RevokeDragDrop(HWND window);

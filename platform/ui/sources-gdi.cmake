@@ -1,0 +1,13 @@
+# GDI over our own pixel code and QPainter, common dialogs, file drop and drag and drop (gdi/).
+list(APPEND UI_SOURCES
+    gdi/Surface.cpp
+    gdi/GdiObjects.cpp
+    gdi/GdiDraw.cpp
+    gdi/GdiText.cpp
+    gdi/GdiSystem.cpp
+    gdi/GlobalMemory.cpp
+)
+list(APPEND UI_TEST_SOURCES
+    tests/GdiDibTest.cpp
+    tests/GdiTextTest.cpp
+)

@@ -1,0 +1,600 @@
+#include "ui/user/MessageQueue.h"
+
+#include "ui/user/Window.h"
+#include "win32/Error.h"
+#include "win32/Thread.h"
+#include "win32/Time.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#define ERROR_INVALID_THREAD_ID_UI 1444
+#define USER_TIMER_MINIMUM_UI 0x0000000A
+#define USER_TIMER_MAXIMUM_UI 0x7FFFFFFF
+
+namespace ui
+{
+namespace
+{
+
+const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::User + 0x5A1);
+
+struct STimer
+{
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    TIMERPROC proc = nullptr;
+    QTimer* timer = nullptr;
+    bool pending = false;
+};
+
+std::mutex sQueueLock;
+std::deque<MSG> sQueue;
+bool sQuitPending = false;
+int sQuitCode = 0;
+DWORD sUiThreadId = 0;
+std::vector<std::unique_ptr<STimer>> sTimers;
+UINT_PTR sNextThreadTimerId = 0x7FF0;
+std::map<HWND, QEventLoop*> sModalLoops;
+
+// Loop levels at which a GetMessage or PeekMessage takes posted messages itself: wake events seen at that
+// level leave the queue alone; in a nested loop started meanwhile they dispatch.
+std::vector<int> sTakeLevels;
+thread_local bool tInSendFromOtherThread = false;
+DWORD sLastTime = 0;
+DWORD sLastPos = 0;
+
+class CDispatcher : public QObject
+{
+public:
+    bool event(QEvent* e) override;
+};
+CDispatcher* sDispatcher = nullptr;
+
+int LoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+bool Matches(const MSG& m, HWND hwnd, UINT low, UINT high)
+{
+    if (hwnd != nullptr && hwnd != (HWND)(LONG_PTR)-1 && m.hwnd != hwnd && !IsChild(hwnd, m.hwnd))
+        return false;
+    if (hwnd == (HWND)(LONG_PTR)-1 && m.hwnd != nullptr)
+        return false;
+    if (low == 0 && high == 0)
+        return true;
+    return m.message >= low && m.message <= high;
+}
+
+bool Take(MSG* out, HWND hwnd, UINT low, UINT high, bool remove)
+{
+    std::lock_guard<std::mutex> lock(sQueueLock);
+    for (auto it = sQueue.begin(); it != sQueue.end(); ++it)
+    {
+        if (!Matches(*it, hwnd, low, high))
+            continue;
+        if (out)
+            *out = *it;
+        if (remove)
+            sQueue.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void Wake()
+{
+    if (sDispatcher)
+        QCoreApplication::postEvent(sDispatcher, new QEvent(kWakeEvent));
+}
+
+void Push(const MSG& m)
+{
+    {
+        std::lock_guard<std::mutex> lock(sQueueLock);
+        sQueue.push_back(m);
+    }
+    Wake();
+}
+
+MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = GetTickCount();
+    if (sDispatcher && IsUiThread())
+    {
+        QPoint p = QCursor::pos();
+        m.pt = {p.x(), p.y()};
+    }
+    return m;
+}
+
+bool CDispatcher::event(QEvent* e)
+{
+    if (e->type() != kWakeEvent)
+        return QObject::event(e);
+    if (!sTakeLevels.empty() && sTakeLevels.back() == LoopLevel())
+        return true; // the waiting GetMessage takes it
+    MSG m;
+    if (Take(&m, nullptr, 0, 0, true))
+    {
+        if (m.message == WM_QUIT)
+        {
+            // A quit posted as a message ends the loops like PostQuitMessage.
+            PostQuitMessage((int)m.wParam);
+            return true;
+        }
+        DispatchMessage(&m);
+    }
+    return true;
+}
+
+struct STakeScope
+{
+    STakeScope() { sTakeLevels.push_back(LoopLevel()); }
+    ~STakeScope()
+    {
+        sTakeLevels.pop_back();
+        size_t left;
+        {
+            std::lock_guard<std::mutex> lock(sQueueLock);
+            left = sQueue.size();
+        }
+        for (size_t i = 0; i < left; ++i)
+            Wake();
+    }
+};
+
+STimer* FindTimer(HWND hwnd, UINT_PTR id)
+{
+    for (auto& t : sTimers)
+        if (t->hwnd == hwnd && t->id == id)
+            return t.get();
+    return nullptr;
+}
+
+void RemoveTimerMessages(HWND hwnd, UINT_PTR id)
+{
+    std::lock_guard<std::mutex> lock(sQueueLock);
+    for (auto it = sQueue.begin(); it != sQueue.end();)
+        if (it->message == WM_TIMER && it->hwnd == hwnd && it->wParam == id)
+            it = sQueue.erase(it);
+        else
+            ++it;
+}
+
+// Runs a call on the UI thread and waits for it (or for the timeout); the call may outlive the wait.
+struct SSendState
+{
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    LRESULT result = 0;
+};
+
+bool SendAcross(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout, LRESULT* result, bool wait)
+{
+    if (!sDispatcher)
+        return false;
+    auto state = std::make_shared<SSendState>();
+    QMetaObject::invokeMethod(
+        sDispatcher,
+        [state, hwnd, message, wParam, lParam]() {
+            LRESULT r = 0;
+            if (CWindow* w = FindWindowObject(hwnd); w && !w->destroying)
+            {
+                bool saved = tInSendFromOtherThread;
+                tInSendFromOtherThread = true;
+                r = CallProc(w, message, wParam, lParam);
+                tInSendFromOtherThread = saved;
+            }
+            std::lock_guard<std::mutex> lock(state->lock);
+            state->result = r;
+            state->finished = true;
+            state->done.notify_all();
+        },
+        Qt::QueuedConnection);
+    if (!wait)
+        return true;
+    std::unique_lock<std::mutex> lock(state->lock);
+    if (timeout == INFINITE)
+        state->done.wait(lock, [&] { return state->finished; });
+    else if (!state->done.wait_for(lock, std::chrono::milliseconds(timeout), [&] { return state->finished; }))
+        return false;
+    if (result)
+        *result = state->result;
+    return true;
+}
+
+} // namespace
+
+void InitMessageQueue()
+{
+    if (sDispatcher)
+        return;
+    sDispatcher = new CDispatcher;
+    sUiThreadId = GetCurrentThreadId();
+    size_t waiting;
+    {
+        std::lock_guard<std::mutex> lock(sQueueLock);
+        waiting = sQueue.size();
+    }
+    for (size_t i = 0; i < waiting; ++i)
+        Wake();
+}
+
+DWORD UiThreadId()
+{
+    return sUiThreadId;
+}
+
+void KillWindowTimers(HWND hwnd)
+{
+    for (auto it = sTimers.begin(); it != sTimers.end();)
+    {
+        if ((*it)->hwnd == hwnd)
+        {
+            delete (*it)->timer;
+            it = sTimers.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+void DropWindowMessages(HWND hwnd)
+{
+    std::lock_guard<std::mutex> lock(sQueueLock);
+    for (auto it = sQueue.begin(); it != sQueue.end();)
+        if (it->hwnd == hwnd)
+            it = sQueue.erase(it);
+        else
+            ++it;
+}
+
+bool IsQuitPending()
+{
+    return sQuitPending;
+}
+
+void RunModalLoop(HWND dialog)
+{
+    QEventLoop loop;
+    sModalLoops[dialog] = &loop;
+    for (;;)
+    {
+        CWindow* w = FindWindowObject(dialog);
+        if (!w || w->destroying || w->dialogEnded || sQuitPending)
+            break;
+        loop.exec(QEventLoop::AllEvents);
+    }
+    sModalLoops.erase(dialog);
+}
+
+void EndModalLoop(HWND dialog)
+{
+    auto found = sModalLoops.find(dialog);
+    if (found != sModalLoops.end())
+        found->second->exit(0);
+}
+
+} // namespace ui
+
+using namespace ui;
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (hwnd == HWND_BROADCAST)
+    {
+        for (HWND top : TopLevelWindows())
+            SendMessage(top, message, wParam, lParam);
+        return 0;
+    }
+    CWindow* w = FindWindowObject(hwnd);
+    if (w == nullptr)
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (IsUiThread())
+        return CallProc(w, message, wParam, lParam);
+    LRESULT result = 0;
+    SendAcross(hwnd, message, wParam, lParam, INFINITE, &result, true);
+    return result;
+}
+
+LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT timeout,
+                           PDWORD_PTR result)
+{
+    if (!IsLiveWindow(hwnd))
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (IsUiThread())
+    {
+        LRESULT r = SendMessage(hwnd, message, wParam, lParam);
+        if (result)
+            *result = (DWORD_PTR)r;
+        return 1;
+    }
+    LRESULT r = 0;
+    if (!SendAcross(hwnd, message, wParam, lParam, timeout, &r, true))
+    {
+        SetLastError(ERROR_TIMEOUT);
+        return 0;
+    }
+    if (result)
+        *result = (DWORD_PTR)r;
+    return 1;
+}
+
+BOOL SendNotifyMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsLiveWindow(hwnd))
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (IsUiThread())
+    {
+        SendMessage(hwnd, message, wParam, lParam);
+        return TRUE;
+    }
+    return SendAcross(hwnd, message, wParam, lParam, 0, nullptr, false) ? TRUE : FALSE;
+}
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (hwnd == HWND_BROADCAST)
+    {
+        for (HWND top : TopLevelWindows())
+            Push(Make(top, message, wParam, lParam));
+        return TRUE;
+    }
+    if (hwnd != nullptr && !IsLiveWindow(hwnd))
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    Push(Make(hwnd, message, wParam, lParam));
+    return TRUE;
+}
+
+BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (threadId == 0 || threadId != sUiThreadId)
+    {
+        SetLastError(ERROR_INVALID_THREAD_ID_UI);
+        return FALSE;
+    }
+    Push(Make(nullptr, message, wParam, lParam));
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode)
+{
+    sQuitPending = true;
+    sQuitCode = exitCode;
+    for (auto& loop : sModalLoops)
+        loop.second->exit(0);
+    if (sTakeLevels.empty() && QCoreApplication::instance())
+        QCoreApplication::exit(exitCode);
+    Wake();
+}
+
+BOOL InSendMessage()
+{
+    return tInSendFromOtherThread ? TRUE : FALSE;
+}
+
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
+{
+    if (msg == nullptr)
+        return -1;
+    InitUiApplication();
+    if (!IsUiThread())
+    {
+        SetLastError(ERROR_INVALID_THREAD_ID_UI);
+        return -1;
+    }
+    STakeScope scope;
+    for (;;)
+    {
+        if (Take(msg, hwnd, filterMin, filterMax, true))
+        {
+            sLastTime = msg->time;
+            sLastPos = (DWORD)MAKELONG((WORD)(short)msg->pt.x, (WORD)(short)msg->pt.y);
+            if (msg->message == WM_QUIT)
+            {
+                sQuitPending = false;
+                return FALSE;
+            }
+            return TRUE;
+        }
+        if (sQuitPending)
+        {
+            *msg = Make(nullptr, WM_QUIT, (WPARAM)sQuitCode, 0);
+            sQuitPending = false;
+            return FALSE;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags)
+{
+    InitUiApplication();
+    if (!IsUiThread())
+        return FALSE;
+    STakeScope scope;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    bool remove = (removeFlags & PM_REMOVE) != 0;
+    MSG local;
+    if (Take(&local, hwnd, filterMin, filterMax, remove))
+    {
+        if (msg)
+            *msg = local;
+        return TRUE;
+    }
+    if (sQuitPending)
+    {
+        if (msg)
+            *msg = Make(nullptr, WM_QUIT, (WPARAM)sQuitCode, 0);
+        if (remove)
+            sQuitPending = false;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL WaitMessage()
+{
+    InitUiApplication();
+    if (!IsUiThread())
+        return FALSE;
+    {
+        std::lock_guard<std::mutex> lock(sQueueLock);
+        if (!sQueue.empty())
+            return TRUE;
+    }
+    STakeScope scope;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return TRUE;
+}
+
+BOOL TranslateMessage(const MSG* msg)
+{
+    // Characters come with the key events already.
+    return msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) ? TRUE : FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* msg)
+{
+    if (msg == nullptr)
+        return 0;
+    sLastTime = msg->time;
+    sLastPos = (DWORD)MAKELONG((WORD)(short)msg->pt.x, (WORD)(short)msg->pt.y);
+    if (msg->message == WM_TIMER)
+    {
+        STimer* timer = FindTimer(msg->hwnd, msg->wParam);
+        if (timer == nullptr)
+            return 0; // killed meanwhile
+        timer->pending = false;
+        if (msg->lParam != 0 && (LPARAM)timer->proc == msg->lParam)
+        {
+            timer->proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+            return 0;
+        }
+    }
+    CWindow* w = FindWindowObject(msg->hwnd);
+    if (w == nullptr || w->destroying)
+        return 0;
+    return CallProc(w, msg->message, msg->wParam, msg->lParam);
+}
+
+DWORD GetMessageTime()
+{
+    return sLastTime;
+}
+
+DWORD GetMessagePos()
+{
+    return sLastPos;
+}
+
+DWORD GetQueueStatus(UINT flags)
+{
+    std::lock_guard<std::mutex> lock(sQueueLock);
+    DWORD kinds = 0;
+    for (const MSG& m : sQueue)
+        kinds |= m.message == WM_TIMER ? QS_TIMER : QS_POSTMESSAGE;
+    kinds &= flags;
+    return MAKELONG(kinds, kinds);
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    InitUiApplication();
+    if (!IsUiThread())
+    {
+        SetLastError(ERROR_INVALID_THREAD_ID_UI);
+        return 0;
+    }
+    if (hwnd != nullptr && !IsLiveWindow(hwnd))
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (elapse < USER_TIMER_MINIMUM_UI)
+        elapse = USER_TIMER_MINIMUM_UI;
+    if (elapse > USER_TIMER_MAXIMUM_UI)
+        elapse = USER_TIMER_MAXIMUM_UI;
+    STimer* timer = FindTimer(hwnd, id);
+    if (hwnd == nullptr && timer == nullptr)
+    {
+        do
+            ++sNextThreadTimerId;
+        while (FindTimer(nullptr, sNextThreadTimerId));
+        id = sNextThreadTimerId;
+    }
+    if (timer == nullptr)
+    {
+        auto record = std::make_unique<STimer>();
+        record->hwnd = hwnd;
+        record->id = id;
+        record->timer = new QTimer(sDispatcher);
+        record->timer->setTimerType(Qt::PreciseTimer);
+        timer = record.get();
+        QObject::connect(timer->timer, &QTimer::timeout, sDispatcher, [hwnd, id]() {
+            STimer* t = FindTimer(hwnd, id);
+            if (t == nullptr || t->pending)
+                return;
+            t->pending = true;
+            Push(Make(hwnd, WM_TIMER, id, (LPARAM)t->proc));
+        });
+        sTimers.push_back(std::move(record));
+    }
+    else
+    {
+        timer->pending = false;
+        RemoveTimerMessages(hwnd, id);
+    }
+    timer->proc = proc;
+    timer->timer->start((int)elapse);
+    return (hwnd != nullptr && id == 0) ? 1 : id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id)
+{
+    if (!IsUiThread())
+        return FALSE;
+    for (auto it = sTimers.begin(); it != sTimers.end(); ++it)
+    {
+        if ((*it)->hwnd == hwnd && (*it)->id == id)
+        {
+            delete (*it)->timer;
+            sTimers.erase(it);
+            RemoveTimerMessages(hwnd, id);
+            return TRUE;
+        }
+    }
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}

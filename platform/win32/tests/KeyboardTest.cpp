@@ -1,0 +1,131 @@
+#include "win32/Keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+// A private X server for the length of one check; the display number comes back through a pipe.
+class StXvfb
+{
+public:
+    StXvfb()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        mPid = fork();
+        if (mPid == 0)
+        {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-ac", "-screen", "0",
+                   "320x240x24", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        pollfd p{fds[0], POLLIN, 0};
+        char number[16] = {};
+        if (mPid > 0 && poll(&p, 1, 20000) == 1 && read(fds[0], number, sizeof(number) - 1) > 0)
+            mDisplay = std::string(":") + std::to_string(std::atoi(number));
+        close(fds[0]);
+    }
+    ~StXvfb()
+    {
+        if (mPid > 0)
+        {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return mDisplay; }
+
+private:
+    pid_t mPid = -1;
+    std::string mDisplay;
+};
+
+bool HaveXvfb()
+{
+    return system("command -v Xvfb > /dev/null 2>&1") == 0;
+}
+
+// Presses keys through the XTest extension on a connection of our own, and reads them back through
+// GetKeyState. Runs in a child process, so the keyboard's connection is made for this display. The X
+// functions are looked up at run time: the test program does not link the X libraries itself.
+int PressAndRead()
+{
+    StXvfb server;
+    if (server.Display().empty())
+        return 10;
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+    void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    if (!x11 || !xtst)
+        return 11;
+    auto openDisplay = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+    auto closeDisplay = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
+    auto keycode = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(x11, "XKeysymToKeycode"));
+    auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(x11, "XSync"));
+    auto fake =
+        reinterpret_cast<int (*)(void*, unsigned int, int, unsigned long)>(dlsym(xtst, "XTestFakeKeyEvent"));
+    if (!openDisplay || !closeDisplay || !keycode || !sync || !fake)
+        return 12;
+    void* display = openDisplay(server.Display().c_str());
+    if (!display)
+        return 13;
+    auto press = [&](unsigned long sym, bool down)
+    {
+        fake(display, keycode(display, sym), down ? 1 : 0, 0);
+        sync(display, 0);
+    };
+    const unsigned long kShiftL = 0xFFE1, kCapsLock = 0xFFE5, kA = 'a';
+
+    if (GetKeyState(VK_SHIFT) != 0 || GetKeyState('A') != 0)
+        return 1;
+    press(kShiftL, true);
+    press(kA, true);
+    const bool shiftDown = (GetKeyState(VK_SHIFT) & 0x8000) && (GetAsyncKeyState(VK_LSHIFT) & 0x8000);
+    const bool rightUp = GetKeyState(VK_RSHIFT) == 0 && GetKeyState(VK_CONTROL) == 0;
+    const bool aDown = (GetKeyState('A') & 0x8000) != 0;
+    press(kA, false);
+    press(kShiftL, false);
+    if (!shiftDown || !rightUp || !aDown)
+        return 2;
+    if (GetKeyState(VK_SHIFT) != 0)
+        return 3;
+    // A lock key reports its toggle in the low bit, and the async form never does.
+    press(kCapsLock, true);
+    press(kCapsLock, false);
+    if (GetKeyState(VK_CAPITAL) != 1 || GetAsyncKeyState(VK_CAPITAL) != 0)
+        return 4;
+    closeDisplay(display);
+    return 0;
+}
+} // namespace
+
+TEST(Keyboard, WithoutADisplayEveryKeyIsUp)
+{
+    unsetenv("DISPLAY");
+    for (int vk = 1; vk < 256; ++vk)
+    {
+        ASSERT_EQ(GetKeyState(vk), 0) << vk;
+        ASSERT_EQ(GetAsyncKeyState(vk), 0) << vk;
+    }
+}
+
+TEST(Keyboard, ReadsKeysFromTheDisplay)
+{
+    if (!HaveXvfb())
+        GTEST_SKIP() << "Xvfb is not installed";
+    // A fresh process: the keyboard's connection is made once, at the first query of the process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(PressAndRead()), ::testing::ExitedWithCode(0), "");
+}
