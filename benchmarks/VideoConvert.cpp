@@ -192,7 +192,8 @@ void BenchmarkSwscale(benchmark::State& state, const SJob* job)
     sws_freeContext(context);
 }
 
-// Google Benchmark's console output, keeping the real time per frame of every run.
+// Google Benchmark's console output, keeping the real time per frame of every run: the mean of the
+// repetitions, or their median when only aggregates are reported.
 class CRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -201,20 +202,30 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+            if (run.error_occurred || run.iterations == 0)
                 continue;
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             STimes& times = mTimes[run.run_name.str()];
-            times.seconds += run.real_accumulated_time / static_cast<double>(run.iterations);
-            ++times.runs;
+            if (run.run_type == Run::RT_Iteration)
+            {
+                times.seconds += seconds;
+                ++times.runs;
+            }
+            else if (run.aggregate_name == "median" && run.aggregate_unit == benchmark::kTime)
+            {
+                times.median = seconds;
+            }
         }
     }
 
-    // Mean seconds per frame of a benchmark; 0 when it did not run.
+    // Seconds per frame of a benchmark; 0 when it did not run.
     double GetSeconds(const std::string& name) const
     {
         auto found = mTimes.find(name);
-        return found == mTimes.end() || found->second.runs == 0 ? 0.0
-                                                                : found->second.seconds / found->second.runs;
+        if (found == mTimes.end())
+            return 0.0;
+        return found->second.runs != 0 ? found->second.seconds / found->second.runs : found->second.median;
     }
 
 private:
@@ -222,6 +233,7 @@ private:
     {
         double seconds = 0.0;
         int runs = 0;
+        double median = 0.0;
     };
     std::map<std::string, STimes> mTimes;
 };

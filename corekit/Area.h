@@ -25,7 +25,7 @@ public:
     unsigned short GetXCenter() const { return static_cast<unsigned short>(mLeft + mWidth / 2); }
     unsigned short GetYCenter() const { return static_cast<unsigned short>(mTop + mHeight / 2); }
 
-private:
+protected:
     unsigned short mLeft = 0;
     unsigned short mTop = 0;
     unsigned short mWidth = 0;

@@ -29,5 +29,5 @@ private:
     unsigned char mChannelCount = 2;
     unsigned char mBitsPerSample = 16;
     unsigned char mBytesPerSample = 2;
-    LONG mReserved[5] = {0, 0, 0, 0, 0};
+    [[maybe_unused]] LONG mReserved[5] = {0, 0, 0, 0, 0};
 };

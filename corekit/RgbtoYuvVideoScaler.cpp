@@ -2,19 +2,25 @@
 
 #include "corekit/ColorSpace.h"
 
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
+
+// Pixel words are stored little-endian, as the hosts we build for keep them.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
 
 namespace
 {
+// Red, green and blue at byte positions fixed at compile time.
+template <int R, int G, int B>
 struct SRgbReader
 {
-    unsigned char r, g, b;
     void operator()(const unsigned char* p, unsigned char& red, unsigned char& green,
                     unsigned char& blue) const
     {
-        red = p[r];
-        green = p[g];
-        blue = p[b];
+        red = p[R];
+        green = p[G];
+        blue = p[B];
     }
 };
 
@@ -44,33 +50,111 @@ SRgb16Reader Rgb16ReaderOf(EColorFormat format)
             UColorSpace::sRGB555RShift, UColorSpace::sRGB555GShift, UColorSpace::sRGB555BShift};
 }
 
-// The conversion formulas with the tables held in locals for the inner loops.
+// The conversion formulas with the tables' values computed: the same sums without the loads. For
+// components of 0 ... 255 every result lies within 16 ... 240, so the clamp of Limit never acts.
 struct SRgbToYuv
 {
-    const LONG* redCy = UColorSpace::sRedCy;
-    const LONG* greenCy = UColorSpace::sGreenCy;
-    const LONG* blueCy = UColorSpace::sBlueCy;
-    const LONG* redCb = UColorSpace::sRedCb;
-    const LONG* greenCb = UColorSpace::sGreenCb;
-    const LONG* blueCb = UColorSpace::sBlueCb;
-    const LONG* redCr = UColorSpace::sRedCr;
-    const LONG* greenCr = UColorSpace::sGreenCr;
-    const LONG* blueCr = UColorSpace::sBlueCr;
-    const unsigned char* clip = UColorSpace::sCliping;
-
-    unsigned char Y(unsigned char r, unsigned char g, unsigned char b) const
+    static unsigned char Y(LONG r, LONG g, LONG b)
     {
-        return clip[(redCy[r] + greenCy[g] + blueCy[b] + 4096) >> 8];
+        return static_cast<unsigned char>((66 * r + 129 * g + 25 * b + 4096) >> 8);
     }
-    unsigned char Cb(unsigned char r, unsigned char g, unsigned char b) const
+    static unsigned char Cb(LONG r, LONG g, LONG b)
     {
-        return clip[(redCb[r] + greenCb[g] + blueCb[b] + 32768) >> 8];
+        return static_cast<unsigned char>((-38 * r - 74 * g + 112 * b + 32768) >> 8);
     }
-    unsigned char Cr(unsigned char r, unsigned char g, unsigned char b) const
+    static unsigned char Cr(LONG r, LONG g, LONG b)
     {
-        return clip[(redCr[r] + greenCr[g] + blueCr[b] + 32768) >> 8];
+        return static_cast<unsigned char>((112 * r - 94 * g - 18 * b + 32768) >> 8);
     }
 };
+
+template <int Y, int U, int V>
+struct SPairLayout
+{
+    static constexpr int y = Y, u = U, v = V;
+};
+
+inline void Store32(unsigned char* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
+
+// Packed 4:2:2 output with the byte positions fixed at compile time; each pair is one store.
+template <int YO, int UO, int VO, bool Grey, bool ChromaAtY0, class Reader>
+void Rows422(const Reader& read, const unsigned char* in, const LONG* __restrict yx, const LONG* yy,
+             const LONG* __restrict cx, const LONG* cy, unsigned char* outY, LONG yLine, LONG w, LONG h,
+             unsigned char greyU, unsigned char greyV)
+{
+    const uint32_t greyChroma = static_cast<uint32_t>(greyU) << (8 * UO) | static_cast<uint32_t>(greyV)
+                                                                               << (8 * VO);
+    const LONG pairs = w / 2;
+    unsigned char r, g, b;
+    for (LONG i = 0; i < h; i++)
+    {
+        const unsigned char* __restrict yr = in + yy[i];
+        const unsigned char* __restrict cr = in + cy[i];
+        unsigned char* __restrict o = outY + static_cast<ptrdiff_t>(i) * yLine;
+        if (i > 0 && yy[i] == yy[i - 1] && cy[i] == cy[i - 1])
+        {
+            // The same input rows as the row above: the same bytes.
+            std::memcpy(o, o - yLine, static_cast<size_t>(pairs) * 4);
+            continue;
+        }
+        for (LONG j = 0; j < pairs; j++, o += 4)
+        {
+            unsigned char r1, g1, b1;
+            read(yr + yx[2 * j], r, g, b);
+            read(yr + yx[2 * j + 1], r1, g1, b1);
+            uint32_t pair = static_cast<uint32_t>(SRgbToYuv::Y(r, g, b)) << (8 * YO) |
+                            static_cast<uint32_t>(SRgbToYuv::Y(r1, g1, b1)) << (8 * (YO + 2));
+            if (Grey)
+            {
+                pair |= greyChroma;
+            }
+            else
+            {
+                // Where the chroma sample's own pixel is the pair's first, it is read once.
+                if (!ChromaAtY0)
+                {
+                    read(cr + cx[j], r, g, b);
+                }
+                pair |= static_cast<uint32_t>(SRgbToYuv::Cb(r, g, b)) << (8 * UO) |
+                        static_cast<uint32_t>(SRgbToYuv::Cr(r, g, b)) << (8 * VO);
+            }
+            Store32(o, pair);
+        }
+    }
+}
+
+// The same for maps that take every input pixel in turn, with the chroma of pair k from pixel 2k:
+// no map is read, which lets the compiler work on several pairs at once.
+template <int YO, int UO, int VO, int Pixel, class Reader>
+void Rows422Direct(const Reader& read, const unsigned char* in, const LONG* yy, unsigned char* outY,
+                   LONG yLine, LONG w, LONG h)
+{
+    const LONG pairs = w / 2;
+    for (LONG i = 0; i < h; i++)
+    {
+        unsigned char* __restrict o = outY + static_cast<ptrdiff_t>(i) * yLine;
+        if (i > 0 && yy[i] == yy[i - 1])
+        {
+            std::memcpy(o, o - yLine, static_cast<size_t>(pairs) * 4);
+            continue;
+        }
+        const unsigned char* __restrict p = in + yy[i];
+        for (LONG k = 0; k < pairs; k++)
+        {
+            unsigned char r, g, b, r1, g1, b1;
+            read(p + 2 * k * Pixel, r, g, b);
+            read(p + (2 * k + 1) * Pixel, r1, g1, b1);
+            const uint32_t pair = static_cast<uint32_t>(SRgbToYuv::Y(r, g, b)) << (8 * YO) |
+                                  static_cast<uint32_t>(SRgbToYuv::Y(r1, g1, b1)) << (8 * (YO + 2)) |
+                                  static_cast<uint32_t>(SRgbToYuv::Cb(r, g, b)) << (8 * UO) |
+                                  static_cast<uint32_t>(SRgbToYuv::Cr(r, g, b)) << (8 * VO);
+            Store32(o + 4 * k, pair);
+        }
+    }
+}
 } // namespace
 
 void CRgbtoYuvVideoScaler::InitializeInputOffset()
@@ -151,31 +235,42 @@ void CRgbtoYuvVideoScaler::ScaleRows(const Reader& read)
         case ColorYuy2:
         case ColorYvyu:
         {
-            const LONG pairs = w / 2;
-            for (LONG i = 0; i < h; i++)
+            // With equal input and output widths and heights the chroma of pair j comes from the pixel of
+            // column 2j: the maps say so for every row and column, or the general path runs.
+            bool atY0 = !Grey;
+            for (LONG j = 0; atY0 && j < w / 2; j++)
+                atY0 = cx[j] == yx[2 * j];
+            for (LONG i = 0; atY0 && i < h; i++)
+                atY0 = cy[i] == yy[i];
+            auto rows = [&](auto layout, auto chromaAtY0)
             {
-                const unsigned char* yr = in + yy[i];
-                const unsigned char* cr = in + cy[i];
-                unsigned char* o = outY + static_cast<ptrdiff_t>(i) * yLine;
-                for (LONG j = 0; j < pairs; j++, o += 4)
-                {
-                    read(yr + yx[2 * j], r, g, b);
-                    o[yo] = cs.Y(r, g, b);
-                    read(yr + yx[2 * j + 1], r, g, b);
-                    o[yo + 2] = cs.Y(r, g, b);
-                    if (Grey)
-                    {
-                        o[uo] = greyU;
-                        o[vo] = greyV;
-                    }
-                    else
-                    {
-                        read(cr + cx[j], r, g, b);
-                        o[uo] = cs.Cb(r, g, b);
-                        o[vo] = cs.Cr(r, g, b);
-                    }
-                }
-            }
+                Rows422<decltype(layout)::y, decltype(layout)::u, decltype(layout)::v, Grey,
+                        decltype(chromaAtY0)::value>(read, in, yx, yy, cx, cy, outY, yLine, w, h, greyU,
+                                                     greyV);
+            };
+            bool direct = atY0;
+            for (LONG j = 0; direct && j < w; j++)
+                direct = yx[j] == j * static_cast<LONG>(mInputPixel);
+            auto pick = [&](auto layout)
+            {
+                constexpr int y = decltype(layout)::y, u = decltype(layout)::u, v = decltype(layout)::v;
+                if (direct && mInputPixel == 2)
+                    Rows422Direct<y, u, v, 2>(read, in, yy, outY, yLine, w, h);
+                else if (direct && mInputPixel == 3)
+                    Rows422Direct<y, u, v, 3>(read, in, yy, outY, yLine, w, h);
+                else if (direct && mInputPixel == 4)
+                    Rows422Direct<y, u, v, 4>(read, in, yy, outY, yLine, w, h);
+                else if (atY0)
+                    rows(layout, std::true_type());
+                else
+                    rows(layout, std::false_type());
+            };
+            if (mOutputColor == ColorUyvy)
+                pick(SPairLayout<1, 0, 2>());
+            else if (mOutputColor == ColorYuy2)
+                pick(SPairLayout<0, 1, 3>());
+            else
+                pick(SPairLayout<0, 3, 1>());
             break;
         }
         case ColorIyuv:
@@ -238,14 +333,31 @@ void CRgbtoYuvVideoScaler::ScaleRows(const Reader& read)
     }
 }
 
+template <bool Grey>
+void CRgbtoYuvVideoScaler::ScaleRgb()
+{
+    switch (mInputColor)
+    {
+        case ColorRgbx32:
+            ScaleRows<Grey>(SRgbReader<0, 1, 2>());
+            break;
+        case ColorXbgr32:
+            ScaleRows<Grey>(SRgbReader<3, 2, 1>());
+            break;
+        default:
+            ScaleRows<Grey>(SRgbReader<2, 1, 0>());
+            break;
+    }
+}
+
 void CRgbtoYuvVideoScaler::ColorScaleSelf()
 {
-    ScaleRows<false>(SRgbReader{mInputR, mInputG, mInputB});
+    ScaleRgb<false>();
 }
 
 void CRgbtoYuvVideoScaler::GreyScaleScaleSelf()
 {
-    ScaleRows<true>(SRgbReader{mInputR, mInputG, mInputB});
+    ScaleRgb<true>();
 }
 
 void CRgb16toYuvVideoScaler::ColorScaleSelf()

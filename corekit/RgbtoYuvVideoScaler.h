@@ -19,6 +19,8 @@ public:
 protected:
     template <bool Grey, class Reader>
     void ScaleRows(const Reader& reader);
+    template <bool Grey>
+    void ScaleRgb();
 
     unsigned char mInputR = 0, mInputG = 0, mInputB = 0;
     unsigned char mInputPixel = 0;

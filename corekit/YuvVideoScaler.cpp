@@ -2,7 +2,12 @@
 
 #include "corekit/ColorSpace.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+// Pixel words are stored little-endian, as the hosts we build for keep them.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
 
 namespace
 {
@@ -46,6 +51,41 @@ SPlaneStarts InputStarts(const CVideoProcessor& p, bool chromaGrey, unsigned cha
     s.u = chromaGrey ? greyU : p.GetInputUDataStart() + uOff;
     s.v = chromaGrey ? greyV : p.GetInputVDataStart() + vOff;
     return s;
+}
+} // namespace
+
+namespace
+{
+// Packed 4:2:2 output with the byte positions fixed at compile time. All four bytes of a pair are
+// written, so each pair is one store.
+template <int YO, int UO, int VO, bool Grey>
+void Rows422(const SPlaneStarts& in, const LONG* __restrict yx, const LONG* yy, const LONG* __restrict ux,
+             const LONG* uy, const LONG* __restrict vx, const LONG* vy, unsigned char* outY, LONG yLine,
+             LONG w, LONG h, unsigned char greyU, unsigned char greyV)
+{
+    const LONG pairs = w / 2;
+    for (LONG i = 0; i < h; i++)
+    {
+        const unsigned char* __restrict yr = in.y + yy[i];
+        const unsigned char* __restrict ur = in.u + uy[i];
+        const unsigned char* __restrict vr = in.v + vy[i];
+        unsigned char* __restrict o = outY + static_cast<ptrdiff_t>(i) * yLine;
+        if (i > 0 && yy[i] == yy[i - 1] && uy[i] == uy[i - 1] && vy[i] == vy[i - 1])
+        {
+            // The same input rows as the row above: the same bytes.
+            std::memcpy(o, o - yLine, static_cast<size_t>(pairs) * 4);
+            continue;
+        }
+        for (LONG j = 0; j < pairs; j++, o += 4)
+        {
+            const uint32_t u = Grey ? greyU : ur[ux[j]];
+            const uint32_t v = Grey ? greyV : vr[vx[j]];
+            const uint32_t pair = static_cast<uint32_t>(yr[yx[2 * j]]) << (8 * YO) |
+                                  static_cast<uint32_t>(yr[yx[2 * j + 1]]) << (8 * (YO + 2)) | u << (8 * UO) |
+                                  v << (8 * VO);
+            std::memcpy(o, &pair, 4);
+        }
+    }
 }
 } // namespace
 
@@ -168,26 +208,14 @@ void CYuvVideoScaler::ScaleRows()
             }
             break;
         case ColorUyvy:
-        case ColorYuy2:
-        case ColorYvyu:
-        {
-            const LONG pairs = w / 2;
-            for (LONG i = 0; i < h; i++)
-            {
-                const unsigned char* yr = in.y + yy[i];
-                const unsigned char* ur = in.u + uy[i];
-                const unsigned char* vr = in.v + vy[i];
-                unsigned char* o = outY + static_cast<ptrdiff_t>(i) * yLine;
-                for (LONG j = 0; j < pairs; j++, o += 4)
-                {
-                    o[yo] = yr[yx[2 * j]];
-                    o[yo + 2] = yr[yx[2 * j + 1]];
-                    o[uo] = Grey ? greyU : ur[ux[j]];
-                    o[vo] = Grey ? greyV : vr[vx[j]];
-                }
-            }
+            Rows422<1, 0, 2, Grey>(in, yx, yy, ux, uy, vx, vy, outY, yLine, w, h, greyU, greyV);
             break;
-        }
+        case ColorYuy2:
+            Rows422<0, 1, 3, Grey>(in, yx, yy, ux, uy, vx, vy, outY, yLine, w, h, greyU, greyV);
+            break;
+        case ColorYvyu:
+            Rows422<0, 3, 1, Grey>(in, yx, yy, ux, uy, vx, vy, outY, yLine, w, h, greyU, greyV);
+            break;
         case ColorIyuv:
         case ColorYv12:
         {
@@ -251,6 +279,7 @@ void CYuvtoRgbVideoScaler::InitializeOutputOffset()
 void CYuvtoRgbVideoScaler::InitializeTempData()
 {
     mChromaGrey = ChromaFromGrey(*this);
+    mScratch.assign(static_cast<size_t>(mOutputWidth) * 3, 0);
     mOutputPixel = GetOutputBytePerPixel();
     mOutputLine = GetOutputLineSize();
 }
@@ -292,24 +321,17 @@ struct SYuvRows
     const LONG *yx, *yy, *ux, *uy, *vx, *vy;
     unsigned char* out;
     LONG line, width, height;
-    bool pairedChroma; // output columns 2j and 2j + 1 share their chroma sample
+    bool pairedChroma;      // output columns 2j and 2j + 1 share their chroma sample
+    unsigned char* scratch; // three rows of output-width samples
 };
 
 SYuvRows RowsOf(const CVideoScaler& s, const SPlaneStarts& in, const SPlaneMaps& y, const SPlaneMaps& u,
-                const SPlaneMaps& v, LONG line, bool pairedChroma)
+                const SPlaneMaps& v, LONG line, bool pairedChroma, unsigned char* scratch = nullptr)
 {
-    return {in,
-            y.x.GetMap(),
-            y.y.GetMap(),
-            u.x.GetMap(),
-            u.y.GetMap(),
-            v.x.GetMap(),
-            v.y.GetMap(),
-            s.GetOutputDataStart(),
-            line,
-            s.GetOutputWidth(),
-            s.GetOutputHeight(),
-            pairedChroma};
+    return {in,           y.x.GetMap(),       y.y.GetMap(),        u.x.GetMap(),
+            u.y.GetMap(), v.x.GetMap(),       v.y.GetMap(),        s.GetOutputDataStart(),
+            line,         s.GetOutputWidth(), s.GetOutputHeight(), pairedChroma,
+            scratch};
 }
 
 inline void Store16(unsigned char* p, unsigned short v)
@@ -317,44 +339,97 @@ inline void Store16(unsigned char* p, unsigned short v)
     std::memcpy(p, &v, 2);
 }
 
+inline unsigned char Clip7(LONG v)
+{
+    v >>= 7;
+    return static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
 // Every output pixel from its mapped Y, U and V by the conversion formulas; store (o, r, g, b) writes
-// one pixel. Where neighbouring columns share their chroma, its terms are looked up once per pair.
+// one pixel. Each row's samples are gathered through the maps first (U and V planes share their
+// geometry, so one column map serves both), then converted in one pass with the tables' values
+// computed, which lets the compiler work on several pixels at once. A row that takes the same input
+// rows as the one above it, in a format whose every byte is written, is a copy of it.
 template <int OutPixel, class Store>
 void YuvToRgbRows(const SYuvRows r, Store store)
 {
-    const LONG* __restrict sy = UColorSpace::sY;
-    const LONG* __restrict crRed = UColorSpace::sCrRed;
-    const LONG* __restrict crGreen = UColorSpace::sCrGreen;
-    const LONG* __restrict cbGreen = UColorSpace::sCbGreen;
-    const LONG* __restrict cbBlue = UColorSpace::sCbBlue;
-    const unsigned char* __restrict clip = UColorSpace::sCliping;
     const LONG* __restrict yx = r.yx;
-    const LONG* __restrict ux = r.ux;
-    const LONG* __restrict vx = r.vx;
-    const LONG width = r.width, pairs = r.pairedChroma ? r.width / 2 : 0;
+    const LONG* __restrict cx = r.ux;
+    const LONG width = r.width;
+    unsigned char* __restrict gy = r.scratch;
+    unsigned char* __restrict gu = r.scratch + width;
+    unsigned char* __restrict gv = r.scratch + 2 * width;
+    for (LONG i = 0; i < r.height; i++)
+    {
+        unsigned char* __restrict o = r.out + static_cast<ptrdiff_t>(i) * r.line;
+        if (OutPixel < 4 && Store::kWholePixel && i > 0 && r.yy[i] == r.yy[i - 1] && r.uy[i] == r.uy[i - 1] &&
+            r.vy[i] == r.vy[i - 1])
+        {
+            std::memcpy(o, o - r.line, static_cast<size_t>(width) * OutPixel);
+            continue;
+        }
+        const unsigned char* __restrict yr = r.in.y + r.yy[i];
+        const unsigned char* __restrict ur = r.in.u + r.uy[i];
+        const unsigned char* __restrict vr = r.in.v + r.vy[i];
+        for (LONG j = 0; j < width; j++)
+        {
+            gy[j] = yr[yx[j]];
+            gu[j] = ur[cx[j]];
+            gv[j] = vr[cx[j]];
+        }
+        for (LONG j = 0; j < width; j++)
+        {
+            const LONG u = gu[j] - 128, v = gv[j] - 128, y = 149 * (gy[j] - 16);
+            store(o + j * OutPixel, Clip7(y + 204 * v), Clip7(y - 104 * v - 50 * u), Clip7(y + 258 * u));
+        }
+    }
+}
+
+// The same conversion for maps that take every input sample in turn (equal widths, chroma shared by
+// pairs): Y of pixel j at j x YS, chroma of pair k at k x CS. The tables' values are computed rather
+// than looked up, which lets the compiler work on several pixels at once.
+template <int OutPixel, int YS, int CS, class Store>
+void YuvToRgbDirect(const SYuvRows r, Store store)
+{
+    const LONG pairs = r.width / 2;
     for (LONG i = 0; i < r.height; i++)
     {
         const unsigned char* __restrict yr = r.in.y + r.yy[i];
         const unsigned char* __restrict ur = r.in.u + r.uy[i];
         const unsigned char* __restrict vr = r.in.v + r.vy[i];
         unsigned char* __restrict o = r.out + static_cast<ptrdiff_t>(i) * r.line;
-        LONG j = 0;
-        for (LONG k = 0; k < pairs; k++, j += 2, o += 2 * OutPixel)
+        for (LONG k = 0; k < pairs; k++)
         {
-            const unsigned char u = ur[ux[j]], v = vr[vx[j]];
-            const LONG red = crRed[v], green = crGreen[v] + cbGreen[u], blue = cbBlue[u];
-            const LONG y0 = sy[yr[yx[j]]], y1 = sy[yr[yx[j + 1]]];
-            store(o, clip[(y0 + red) >> 7], clip[(y0 + green) >> 7], clip[(y0 + blue) >> 7]);
-            store(o + OutPixel, clip[(y1 + red) >> 7], clip[(y1 + green) >> 7], clip[(y1 + blue) >> 7]);
+            const LONG u = ur[k * CS] - 128, v = vr[k * CS] - 128;
+            const LONG red = 204 * v, green = -104 * v - 50 * u, blue = 258 * u;
+            const LONG y0 = 149 * (yr[2 * k * YS] - 16), y1 = 149 * (yr[(2 * k + 1) * YS] - 16);
+            store(o + 2 * k * OutPixel, Clip7(y0 + red), Clip7(y0 + green), Clip7(y0 + blue));
+            store(o + (2 * k + 1) * OutPixel, Clip7(y1 + red), Clip7(y1 + green), Clip7(y1 + blue));
         }
-        for (; j < width; j++, o += OutPixel)
+        if (r.width % 2)
         {
-            const unsigned char u = ur[ux[j]], v = vr[vx[j]];
-            const LONG y = sy[yr[yx[j]]];
-            store(o, clip[(y + crRed[v]) >> 7], clip[(y + crGreen[v] + cbGreen[u]) >> 7],
-                  clip[(y + cbBlue[u]) >> 7]);
+            const LONG j = r.width - 1, c = (j / 2) * CS;
+            const LONG u = ur[c] - 128, v = vr[c] - 128, y = 149 * (yr[j * YS] - 16);
+            store(o + j * OutPixel, Clip7(y + 204 * v), Clip7(y - 104 * v - 50 * u), Clip7(y + 258 * u));
         }
     }
+}
+
+// Whether the column maps take every sample in turn, as YuvToRgbDirect reads them.
+bool DirectColumns(const SYuvRows& r, LONG yStep, LONG cStep)
+{
+    if (!r.pairedChroma || !r.yx || !r.ux)
+    {
+        return false;
+    }
+    for (LONG j = 0; j < r.width; j++)
+    {
+        if (r.yx[j] != j * yStep || r.ux[j] != (j / 2) * cStep)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Every output pixel from GreytoColor of its mapped Y; store (o, grey) writes one pixel.
@@ -378,6 +453,7 @@ void YToRgbRows(const SYuvRows r, Store store)
 template <int R, int G, int B>
 struct SRgbStore
 {
+    static constexpr bool kWholePixel = true; // every byte of a 3-byte pixel
     void operator()(unsigned char* o, unsigned char r, unsigned char g, unsigned char b) const
     {
         o[R] = r;
@@ -387,22 +463,45 @@ struct SRgbStore
     void operator()(unsigned char* o, unsigned char c) const { (*this)(o, c, c, c); }
 };
 
-template <template <int, class> class Rows, class... Extra>
-void ToRgb(const SYuvRows& rows, EColorFormat format)
+// Blue, green, red in a 4-byte pixel whose byte 3 stays: one word read and written.
+struct SBgrxStore
+{
+    static constexpr bool kWholePixel = false;
+    void operator()(unsigned char* o, unsigned char r, unsigned char g, unsigned char b) const
+    {
+        uint32_t word;
+        std::memcpy(&word, o, 4);
+        word = (word & 0xFF000000u) | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+        std::memcpy(o, &word, 4);
+    }
+    void operator()(unsigned char* o, unsigned char c) const { (*this)(o, c, c, c); }
+};
+
+template <class Rows>
+void RunRows(const SYuvRows& rows, EColorFormat input)
+{
+    if (!Rows::RunDirect(rows, input))
+    {
+        Rows::Run(rows);
+    }
+}
+
+template <template <int, class> class Rows>
+void ToRgb(const SYuvRows& rows, EColorFormat format, EColorFormat input)
 {
     switch (format)
     {
         case ColorRgb24:
-            Rows<3, SRgbStore<2, 1, 0>>::Run(rows);
+            RunRows<Rows<3, SRgbStore<2, 1, 0>>>(rows, input);
             break;
         case ColorRgbx32:
-            Rows<4, SRgbStore<0, 1, 2>>::Run(rows);
+            RunRows<Rows<4, SRgbStore<0, 1, 2>>>(rows, input);
             break;
         case ColorXbgr32:
-            Rows<4, SRgbStore<3, 2, 1>>::Run(rows);
+            RunRows<Rows<4, SRgbStore<3, 2, 1>>>(rows, input);
             break;
         default:
-            Rows<4, SRgbStore<2, 1, 0>>::Run(rows);
+            RunRows<Rows<4, SBgrxStore>>(rows, input);
             break;
     }
 }
@@ -411,12 +510,28 @@ template <int OutPixel, class Store>
 struct SColourRows
 {
     static void Run(const SYuvRows& rows) { YuvToRgbRows<OutPixel>(rows, Store()); }
+    // The direct form for the two layouts whose maps can take every sample in turn.
+    static bool RunDirect(const SYuvRows& rows, EColorFormat input)
+    {
+        if ((input == ColorUyvy || input == ColorYuy2 || input == ColorYvyu) && DirectColumns(rows, 2, 4))
+        {
+            YuvToRgbDirect<OutPixel, 2, 4>(rows, Store());
+            return true;
+        }
+        if ((input == ColorIyuv || input == ColorYv12) && DirectColumns(rows, 1, 1))
+        {
+            YuvToRgbDirect<OutPixel, 1, 1>(rows, Store());
+            return true;
+        }
+        return false;
+    }
 };
 
 template <int OutPixel, class Store>
 struct SGreyRows
 {
     static void Run(const SYuvRows& rows) { YToRgbRows<OutPixel>(rows, Store()); }
+    static bool RunDirect(const SYuvRows&, EColorFormat) { return false; }
 };
 
 bool ChromaPairs(const SPlaneMaps& u, const SPlaneMaps& v, LONG width)
@@ -444,9 +559,10 @@ void CYuvtoRgbVideoScaler::ScaleSelfYtoRgb()
     {
         return;
     }
-    const SPlaneStarts in = InputStarts(*this, mChromaGrey, mInputYOffset, mInputUOffset, mInputVOffset, &mGreyU,
-                                        &mGreyV);
-    ToRgb<SGreyRows>(RowsOf(*this, in, mYPlane, mUPlane, mVPlane, mOutputLine, false), mOutputColor);
+    const SPlaneStarts in =
+        InputStarts(*this, mChromaGrey, mInputYOffset, mInputUOffset, mInputVOffset, &mGreyU, &mGreyV);
+    ToRgb<SGreyRows>(RowsOf(*this, in, mYPlane, mUPlane, mVPlane, mOutputLine, false), mOutputColor,
+                     mInputColor);
 }
 
 void CYuvtoRgbVideoScaler::ColorScaleSelfYuvtoRgb()
@@ -455,10 +571,12 @@ void CYuvtoRgbVideoScaler::ColorScaleSelfYuvtoRgb()
     {
         return;
     }
-    const SPlaneStarts in = InputStarts(*this, mChromaGrey, mInputYOffset, mInputUOffset, mInputVOffset, &mGreyU,
-                                        &mGreyV);
+    const SPlaneStarts in =
+        InputStarts(*this, mChromaGrey, mInputYOffset, mInputUOffset, mInputVOffset, &mGreyU, &mGreyV);
     const bool paired = ChromaPairs(mUPlane, mVPlane, mOutputWidth);
-    ToRgb<SColourRows>(RowsOf(*this, in, mYPlane, mUPlane, mVPlane, mOutputLine, paired), mOutputColor);
+    mScratch.resize(std::max(mScratch.size(), static_cast<size_t>(mOutputWidth) * 3));
+    ToRgb<SColourRows>(RowsOf(*this, in, mYPlane, mUPlane, mVPlane, mOutputLine, paired, mScratch.data()),
+                       mOutputColor, mChromaGrey ? ColorLuminance : mInputColor);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -469,6 +587,7 @@ namespace
 template <bool To565>
 struct SRgb16Store
 {
+    static constexpr bool kWholePixel = true;
     void operator()(unsigned char* o, unsigned char r, unsigned char g, unsigned char b) const
     {
         Store16(o, To565 ? UColorSpace::MakeRgb565(r, g, b) : UColorSpace::MakeRgb555(r, g, b));
@@ -483,8 +602,8 @@ void CYuvtoRgb16VideoScaler::ScaleSelfYtoRgb()
     {
         return;
     }
-    const SPlaneStarts in = InputStarts(*this, mChromaGrey, mInputYOffset, mInputUOffset, mInputVOffset, &mGreyU,
-                                        &mGreyV);
+    const SPlaneStarts in =
+        InputStarts(*this, mChromaGrey, mInputYOffset, mInputUOffset, mInputVOffset, &mGreyU, &mGreyV);
     const SYuvRows rows = RowsOf(*this, in, mYPlane, mUPlane, mVPlane, mOutputLine, false);
     if (mOutputColor == ColorRgb565)
         YToRgbRows<2>(rows, SRgb16Store<true>());
@@ -498,12 +617,14 @@ void CYuvtoRgb16VideoScaler::ColorScaleSelfYuvtoRgb()
     {
         return;
     }
-    const SPlaneStarts in = InputStarts(*this, mChromaGrey, mInputYOffset, mInputUOffset, mInputVOffset, &mGreyU,
-                                        &mGreyV);
-    const SYuvRows rows =
-        RowsOf(*this, in, mYPlane, mUPlane, mVPlane, mOutputLine, ChromaPairs(mUPlane, mVPlane, mOutputWidth));
+    const SPlaneStarts in =
+        InputStarts(*this, mChromaGrey, mInputYOffset, mInputUOffset, mInputVOffset, &mGreyU, &mGreyV);
+    mScratch.resize(std::max(mScratch.size(), static_cast<size_t>(mOutputWidth) * 3));
+    const SYuvRows rows = RowsOf(*this, in, mYPlane, mUPlane, mVPlane, mOutputLine,
+                                 ChromaPairs(mUPlane, mVPlane, mOutputWidth), mScratch.data());
+    const EColorFormat input = mChromaGrey ? ColorLuminance : mInputColor;
     if (mOutputColor == ColorRgb565)
-        YuvToRgbRows<2>(rows, SRgb16Store<true>());
+        RunRows<SColourRows<2, SRgb16Store<true>>>(rows, input);
     else
-        YuvToRgbRows<2>(rows, SRgb16Store<false>());
+        RunRows<SColourRows<2, SRgb16Store<false>>>(rows, input);
 }

@@ -2,6 +2,8 @@
 
 #include "corekit/VideoScaler.h"
 
+#include <vector>
+
 // YUV to YUV: each Y, U and V sample copied from the mapped sample of the same input plane, chroma
 // resampled from the input chroma grid straight onto the output grid. Grey-scale: Y copied, U and V
 // the grey values.
@@ -49,6 +51,8 @@ protected:
     unsigned char mOutputPixel = 0;
     short mOutputLine = 0;
     bool mChromaGrey = false;
+    // One output row of gathered Y, U and V samples.
+    std::vector<unsigned char> mScratch;
     SPlaneMaps mYPlane, mUPlane, mVPlane;
 };
 

@@ -109,6 +109,79 @@ TEST(AutoVideoConverterTest, Defaults)
     EXPECT_EQ(converter.GetOutputAspectRatio(), 4.0 / 3.0);
 }
 
+// Frames without lines or columns and unknown aspect ratios: every fitting mode converts them without
+// touching a byte outside exact-size buffers.
+TEST(AutoVideoConverterTest, DegenerateFramesConvertSafely)
+{
+    struct SDegenerate
+    {
+        int inputWidth, inputHeight, targetWidth, targetHeight;
+        double inputAspect, outputAspect;
+    } cases[] = {
+        {64, 0, 64, 48, kWide, kStandard}, {0, 36, 64, 48, kWide, kStandard},
+        {64, 36, 0, 48, kWide, kStandard}, {64, 36, 64, 0, kWide, kStandard},
+        {64, 36, 64, 48, 0.0, kStandard},  {64, 36, 64, 48, kWide, 0.0},
+    };
+    const EColorFormat formats[] = {ColorRgb24, ColorYuy2, ColorYv12};
+    for (const SDegenerate& c : cases)
+        for (LONG scaling : {0, 1, 2})
+            for (EColorFormat in : formats)
+                for (EColorFormat out : formats)
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << c.inputWidth << "x" << c.inputHeight << " to " << c.targetWidth << "x"
+                                 << c.targetHeight << ", mode " << scaling << ", " << in << " to " << out);
+                    CAutoVideoConverter converter;
+                    converter.SetVideoScaling(static_cast<TVideoScaling>(scaling));
+                    converter.SetInputAspectRatio(c.inputAspect);
+                    converter.SetOutputAspectRatio(c.outputAspect);
+                    converter.SetInputFormat(in, static_cast<unsigned short>(c.inputWidth),
+                                             static_cast<unsigned short>(c.inputHeight));
+                    converter.SetOutputFormat(out, static_cast<unsigned short>(c.targetWidth),
+                                              static_cast<unsigned short>(c.targetHeight));
+                    std::vector<unsigned char> input(
+                        CVideoConverter::GetBufferSize(in, static_cast<unsigned short>(c.inputWidth),
+                                                       static_cast<unsigned short>(c.inputHeight)));
+                    std::vector<unsigned char> output(converter.GetOutputBufferSize());
+                    converter.Convert(input.empty() ? nullptr : input.data(),
+                                      output.empty() ? nullptr : output.data(), 0.0);
+                    EXPECT_LE(converter.GetOutputY() + converter.GetOutputHeight(), c.targetHeight);
+                    EXPECT_LE(converter.GetInputX() + converter.GetInputWidth(), c.inputWidth);
+                }
+}
+
+// Every pair of formats, fitted both ways at odd sizes: the rectangles stay inside the frames and the
+// scalers stay inside exact-size buffers.
+TEST(AutoVideoConverterTest, FittedRectanglesSuitEveryFormatPair)
+{
+    const EColorFormat formats[] = {ColorRgb555, ColorRgb565, ColorRgb24,    ColorRgbx32, ColorXbgr32,
+                                    ColorRgba32, ColorRgb32,  ColorAyuv,     ColorUyvy,   ColorY411,
+                                    ColorY211,   ColorYuy2,   ColorYvyu,     ColorIf09,   ColorIyuv,
+                                    ColorYv12,   ColorYvu9,   ColorLuminance};
+    const double aspects[][2] = {{kWide, kStandard}, {kStandard, kWide}};
+    for (EColorFormat in : formats)
+        for (EColorFormat out : formats)
+            for (LONG scaling : {1, 2})
+                for (const auto& aspect : aspects)
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << in << " to " << out << ", mode " << scaling << ", aspect " << aspect[0]);
+                    CAutoVideoConverter converter;
+                    converter.SetVideoScaling(static_cast<TVideoScaling>(scaling));
+                    converter.SetInputAspectRatio(aspect[0]);
+                    converter.SetOutputAspectRatio(aspect[1]);
+                    converter.SetInputFormat(in, 37, 23);
+                    converter.SetOutputFormat(out, 45, 31);
+                    std::vector<unsigned char> input(CVideoConverter::GetBufferSize(in, 37, 23), 0x80);
+                    std::vector<unsigned char> output(converter.GetOutputBufferSize());
+                    EXPECT_TRUE(converter.Convert(input.data(), output.data(), 0.0));
+                    EXPECT_LE(converter.GetInputX() + converter.GetInputWidth(), 37);
+                    EXPECT_LE(converter.GetInputY() + converter.GetInputHeight(), 23);
+                    EXPECT_LE(converter.GetOutputX() + converter.GetOutputWidth(), 45);
+                    EXPECT_LE(converter.GetOutputY() + converter.GetOutputHeight(), 31);
+                }
+}
+
 // An RGB32 frame of one grey value, 16:9, into a 4:3 RGB32 frame.
 class CFittedFrame : public ::testing::Test
 {

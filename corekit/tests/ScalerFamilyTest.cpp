@@ -349,3 +349,156 @@ TEST(ScalerFamily, SolidColoursLandInTheRightPlanesAndBytes)
     EXPECT_EQ(dst, SolidRgb(ColorRgb565, w, h, R, G, B));
 }
 } // namespace
+
+namespace
+{
+// The rule itself, sample by sample: output sample i of a plane takes input sample i x in / out of the
+// matching plane (of the whole frames here), chroma straight from the input chroma grid.
+int Sub(EColorFormat f, bool vertical)
+{
+    if (f == ColorIyuv || f == ColorYv12)
+        return 2;
+    if (f == ColorYvu9)
+        return 4;
+    if (!vertical && (f == ColorUyvy || f == ColorYuy2 || f == ColorYvyu))
+        return 2;
+    return 1;
+}
+
+// Sample c (0 Y, 1 U, 2 V) at column x, row y of its own plane's grid.
+unsigned char YuvSample(const Frame& f, EColorFormat format, int w, int h, int x, int y, int c)
+{
+    if (c == 0)
+        return f[YuvOffset(format, w, h, x, y, 0)];
+    return f[YuvOffset(format, w, h, x * Sub(format, false), y * Sub(format, true), c)];
+}
+
+void RgbPixel(const Frame& f, EColorFormat format, int w, int h, int x, int y, unsigned char (&rgb)[3])
+{
+    if (IsRgb16Color(format))
+    {
+        const unsigned short v = Word(f, static_cast<size_t>(y) * w * 2 + x * 2);
+        rgb[0] = format == ColorRgb565 ? UColorSpace::RGB565toR(v) : UColorSpace::RGB555toR(v);
+        rgb[1] = format == ColorRgb565 ? UColorSpace::RGB565toG(v) : UColorSpace::RGB555toG(v);
+        rgb[2] = format == ColorRgb565 ? UColorSpace::RGB565toB(v) : UColorSpace::RGB555toB(v);
+        return;
+    }
+    size_t o[3];
+    RgbOffsets(format, w, h, x, y, true, o);
+    rgb[0] = f[o[0]], rgb[1] = f[o[1]], rgb[2] = f[o[2]];
+}
+
+void PutRgb(Frame& f, EColorFormat format, int w, int h, int x, int y, unsigned char r, unsigned char g,
+            unsigned char b)
+{
+    if (IsRgb16Color(format))
+    {
+        SetWord(f, static_cast<size_t>(y) * w * 2 + x * 2,
+                format == ColorRgb565 ? UColorSpace::MakeRgb565(r, g, b) : UColorSpace::MakeRgb555(r, g, b));
+        return;
+    }
+    size_t o[3];
+    RgbOffsets(format, w, h, x, y, true, o);
+    f[o[0]] = r, f[o[1]] = g, f[o[2]] = b;
+}
+
+// Expected output of a whole-frame conversion, written over `expected`, for YUV or RGB on either side.
+void Reference(const Frame& in, EColorFormat fi, int iw, int ih, Frame& expected, EColorFormat fo, int ow,
+               int oh)
+{
+    const bool yuvIn = !IsRgbColor(fi), yuvOut = !IsRgbColor(fo);
+    auto inputY = [&](int x, int y) { return YuvSample(in, fi, iw, ih, x * iw / ow, y * ih / oh, 0); };
+    if (!yuvOut)
+    {
+        for (int y = 0; y < oh; y++)
+            for (int x = 0; x < ow; x++)
+            {
+                if (yuvIn)
+                {
+                    const int cw = iw / Sub(fi, false), ch = ih / Sub(fi, true);
+                    const unsigned char Y = inputY(x, y);
+                    const unsigned char U = YuvSample(in, fi, iw, ih, x * cw / ow, y * ch / oh, 1);
+                    const unsigned char V = YuvSample(in, fi, iw, ih, x * cw / ow, y * ch / oh, 2);
+                    PutRgb(expected, fo, ow, oh, x, y, UColorSpace::YCbCrtoR(Y, U, V),
+                           UColorSpace::YCbCrtoG(Y, U, V), UColorSpace::YCbCrtoB(Y, U, V));
+                }
+                else
+                {
+                    unsigned char p[3];
+                    RgbPixel(in, fi, iw, ih, x * iw / ow, y * ih / oh, p);
+                    PutRgb(expected, fo, ow, oh, x, y, p[0], p[1], p[2]);
+                }
+            }
+        return;
+    }
+    // YUV output: Y over the written area, chroma over the written chroma grid.
+    const int hs = Sub(fo, false), vs = Sub(fo, true);
+    const int yw = hs == 2 ? ow / 2 * 2 : ow, yh = vs == 2 ? oh / 2 * 2 : oh;
+    const int cw = ow / hs, ch = oh / vs;
+    for (int y = 0; y < yh; y++)
+        for (int x = 0; x < yw; x++)
+        {
+            unsigned char Y;
+            if (yuvIn)
+                Y = inputY(x, y);
+            else
+            {
+                unsigned char p[3];
+                RgbPixel(in, fi, iw, ih, x * iw / ow, y * ih / oh, p);
+                Y = UColorSpace::RGBtoY(p[0], p[1], p[2]);
+            }
+            expected[YuvOffset(fo, ow, oh, x, y, 0)] = Y;
+        }
+    for (int y = 0; y < ch; y++)
+        for (int x = 0; x < cw; x++)
+        {
+            unsigned char U, V;
+            if (yuvIn)
+            {
+                const int icw = iw / Sub(fi, false), ich = ih / Sub(fi, true);
+                U = YuvSample(in, fi, iw, ih, x * icw / cw, y * ich / ch, 1);
+                V = YuvSample(in, fi, iw, ih, x * icw / cw, y * ich / ch, 2);
+            }
+            else
+            {
+                unsigned char p[3];
+                RgbPixel(in, fi, iw, ih, x * iw / cw, y * ih / ch, p);
+                U = UColorSpace::RGBtoCb(p[0], p[1], p[2]);
+                V = UColorSpace::RGBtoCr(p[0], p[1], p[2]);
+            }
+            expected[YuvOffset(fo, ow, oh, x * hs, y * vs, 1)] = U;
+            expected[YuvOffset(fo, ow, oh, x * hs, y * vs, 2)] = V;
+        }
+}
+
+TEST(ScalerFamily, EverySampleFollowsTheNearestNeighbourRule)
+{
+    const struct
+    {
+        EColorFormat in, out;
+    } pairs[] = {{ColorYuy2, ColorRgb32},   {ColorUyvy, ColorRgb565}, {ColorYv12, ColorRgb24},
+                 {ColorIyuv, ColorRgbx32},  {ColorYvyu, ColorXbgr32}, {ColorAyuv, ColorRgb555},
+                 {ColorRgb32, ColorYuy2},   {ColorRgb24, ColorYv12},  {ColorRgb565, ColorUyvy},
+                 {ColorXbgr32, ColorAyuv},  {ColorYuy2, ColorYuy2},   {ColorYv12, ColorYvyu},
+                 {ColorUyvy, ColorIyuv},    {ColorRgb24, ColorRgb24}, {ColorRgb32, ColorRgb565},
+                 {ColorRgb555, ColorRgb32}, {ColorYvu9, ColorRgb32},  {ColorRgbx32, ColorRgb24}};
+    const struct
+    {
+        int iw, ih, ow, oh;
+    } sizes[] = {{16, 6, 16, 6}, {8, 4, 16, 12}, {9, 5, 20, 11}, {20, 12, 7, 5}, {12, 8, 12, 16}};
+    for (const auto& p : pairs)
+        for (const auto& s : sizes)
+        {
+            SCOPED_TRACE(testing::Message() << p.in << " " << s.iw << "x" << s.ih << " to " << p.out << " "
+                                            << s.ow << "x" << s.oh);
+            Frame in = Noise(CVideoConverter::GetBufferSize(p.in, s.iw, s.ih), p.in * 7 + s.ow);
+            Frame out = Noise(CVideoConverter::GetBufferSize(p.out, s.ow, s.oh), 99);
+            Frame expected = out;
+            std::unique_ptr<CVideoScaler> scaler(CVideoConverter::BuildScaler(p.in, p.out));
+            Configure(*scaler, p.in, s.iw, s.ih, p.out, s.ow, s.oh);
+            ScaleOnce(*scaler, in, out);
+            Reference(in, p.in, s.iw, s.ih, expected, p.out, s.ow, s.oh);
+            ASSERT_EQ(out, expected);
+        }
+}
+} // namespace

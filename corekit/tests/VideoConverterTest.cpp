@@ -151,6 +151,18 @@ TEST(VideoConverter, BottomUpInputComesOutUpright)
     for (int row = 0; row < 4; row++)
         EXPECT_EQ(out[row * 16], 10 * (row + 1)) << row;
 
+    // Bottom-up RGB into top-down YUV.
+    CVideoConverter toYuv;
+    Formats(toYuv, ColorRgb24, 4, 4, ColorYuy2, 4, 4);
+    toYuv.SetInputTopDown(false);
+    Frame yuy2 = MakeFrame(ColorYuy2, 4, 4, 0);
+    ASSERT_TRUE(toYuv.Convert(in.data(), yuy2.data(), 0));
+    for (int row = 0; row < 4; row++)
+    {
+        const unsigned char grey = static_cast<unsigned char>(10 * (row + 1));
+        EXPECT_EQ(yuy2[YuvOffset(ColorYuy2, 4, 4, 3, row, 0)], UColorSpace::RGBtoY(grey, grey, grey)) << row;
+    }
+
     // Top-down YUV into a bottom-up RGB frame: the picture's top lands on the buffer's last line.
     Frame yuv = MakeFrame(ColorYuy2, 4, 4, 128);
     for (int row = 0; row < 4; row++)

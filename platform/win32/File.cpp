@@ -2,6 +2,7 @@
 
 #include "win32/Error.h"
 #include "win32/KernelObject.h"
+#include "win32/PosixIo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,16 +34,6 @@ public:
     size_t mNext = 1;
 };
 
-std::string ParentOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 bool IsFolder(const std::string& path)
 {
     struct stat info;
@@ -54,7 +45,7 @@ DWORD SetLastErrorForPath(const char* path, int error)
 {
     DWORD code = Win32ErrorFromErrno(error);
     if (error == ENOENT)
-        code = (*path && IsFolder(ParentOf(path))) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+        code = (*path && IsFolder(UPosixIo::FolderOf(path))) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
     SetLastError(code);
     return code;
 }
@@ -192,14 +183,7 @@ bool CopyToNewFile(const char* from, const char* to)
             ok = got == 0;
             break;
         }
-        for (ssize_t done = 0; ok && done < got;)
-        {
-            const ssize_t put = write(target, buffer + done, size_t(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            ok = put > 0;
-            done += put > 0 ? put : 0;
-        }
+        ok = UPosixIo::WriteAll(target, buffer, size_t(got));
         if (!ok)
             break;
     }

@@ -2,6 +2,7 @@
 
 #include "win32/Error.h"
 #include "win32/NumberText.h"
+#include "win32/PosixIo.h"
 #include "win32/UserFolders.h"
 
 #include <atomic>
@@ -12,7 +13,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -146,22 +146,10 @@ bool ReadIni(const std::string& path, SIniFile& ini, bool& exists)
         return errno == ENOENT || errno == ENOTDIR;
     exists = true;
     std::string text;
-    char buffer[65536];
-    for (;;)
-    {
-        const ssize_t count = ::read(file, buffer, sizeof(buffer));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-        {
-            ::close(file);
-            return false;
-        }
-        if (count == 0)
-            break;
-        text.append(buffer, static_cast<size_t>(count));
-    }
+    const bool read = UPosixIo::ReadAll(file, text);
     ::close(file);
+    if (!read)
+        return false;
     size_t start = 0;
     bool first = true;
     while (start < text.size())
@@ -185,31 +173,6 @@ bool ReadIni(const std::string& path, SIniFile& ini, bool& exists)
     return true;
 }
 
-bool WriteAll(int file, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size())
-    {
-        const ssize_t count = ::write(file, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        done += static_cast<size_t>(count);
-    }
-    return true;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 bool WriteIni(const std::string& requested, const SIniFile& ini)
 {
     // Write through a link to the file it names rather than replacing the link.
@@ -229,34 +192,15 @@ bool WriteIni(const std::string& requested, const SIniFile& ini)
     static std::atomic<unsigned> sCounter{0};
     const std::string temporary =
         path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(sCounter.fetch_add(1));
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (file < 0)
+    UPosixIo::SNewFile how;
+    how.exclusive = true;
+    how.mode = 0666;
+    how.keepMode = true;
+    const UPosixIo::SReplaced replaced = UPosixIo::ReplaceFile(path, temporary, text, how);
+    if (replaced.failed != UPosixIo::kReplaceDone)
     {
-        SetLastErrorFromErrno();
+        SetLastError(Win32ErrorFromErrno(replaced.error));
         return false;
-    }
-    struct stat info;
-    if (::stat(path.c_str(), &info) == 0)
-        ::fchmod(file, info.st_mode & 07777);
-    if (!WriteAll(file, text) || ::fsync(file) != 0)
-    {
-        SetLastErrorFromErrno();
-        ::close(file);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    ::close(file);
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        SetLastErrorFromErrno();
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0)
-    {
-        ::fsync(folder);
-        ::close(folder);
     }
     return true;
 }

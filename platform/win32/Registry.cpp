@@ -1,5 +1,6 @@
 #include "win32/Registry.h"
 
+#include "win32/PosixIo.h"
 #include "win32/UserFolders.h"
 
 #include <algorithm>
@@ -619,24 +620,9 @@ ERead ReadFile(const std::string& path, std::string& text, SIdentity& identity)
         return kReadFailed;
     }
     identity = IdentityOf(info);
-    text.clear();
-    char buffer[65536];
-    for (;;)
-    {
-        const ssize_t count = ::read(file, buffer, sizeof(buffer));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-        {
-            ::close(file);
-            return kReadFailed;
-        }
-        if (count == 0)
-            break;
-        text.append(buffer, static_cast<size_t>(count));
-    }
+    const bool read = UPosixIo::ReadAll(file, text);
     ::close(file);
-    return kReadGood;
+    return read ? kReadGood : kReadFailed;
 }
 
 // Moves a store that cannot be parsed out of the way under a name no other file has.
@@ -772,57 +758,23 @@ void Refresh(EStore store, bool locked)
     cache.content = read == kReadGood ? std::move(content) : NewContent(store);
 }
 
-bool WriteAll(int file, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size())
-    {
-        const ssize_t count = ::write(file, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        done += static_cast<size_t>(count);
-    }
-    return true;
-}
-
 // Writes the whole store beside the file, flushes it and renames it over the file. The caller holds the
 // lock, so the one temporary name serves every process.
 DWORD Save(EStore store, const SContent& content)
 {
     const std::string path = StorePath(store);
     const std::string temporary = path + ".tmp";
-    const std::string text = Serialise(content);
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (file < 0)
-        return Win32ErrorFromErrno(errno);
-    if (!WriteAll(file, text) || ::fsync(file) != 0)
-    {
-        const DWORD error = errno == ENOSPC ? ERROR_DISK_FULL : ERROR_CANTWRITE;
-        ::close(file);
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    struct stat info;
-    const bool known = ::fstat(file, &info) == 0;
-    ::close(file);
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        const DWORD error = Win32ErrorFromErrno(errno);
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    const int folder = ::open(UUserFolders::GetUserFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0)
-    {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    UPosixIo::SNewFile how;
+    how.mode = 0600;
+    const UPosixIo::SReplaced replaced = UPosixIo::ReplaceFile(path, temporary, Serialise(content), how);
+    if (replaced.failed == UPosixIo::kReplaceWriting)
+        return replaced.error == ENOSPC ? ERROR_DISK_FULL : ERROR_CANTWRITE;
+    if (replaced.failed != UPosixIo::kReplaceDone)
+        return Win32ErrorFromErrno(replaced.error);
     SCache& cache = CacheOf(store);
-    cache.valid = known;
+    cache.valid = replaced.statusKnown;
     cache.path = path;
-    cache.identity = known ? IdentityOf(info) : SIdentity();
+    cache.identity = replaced.statusKnown ? IdentityOf(replaced.status) : SIdentity();
     cache.content = content;
     return ERROR_SUCCESS;
 }
@@ -956,6 +908,68 @@ SContent& Current(ERoot root)
     Refresh(StoreOf(root), false);
     return CacheOf(StoreOf(root)).content;
 }
+
+// A handle's key and a subkey named below it.
+struct SSubKey
+{
+    SResolved base;
+    std::vector<std::string> names; // the subkey's own names
+    std::vector<std::string> path;  // the base's path and then the subkey's names
+};
+
+LSTATUS ResolveSubKey(HKEY key, LPCSTR subKey, SSubKey& target)
+{
+    if (!Resolve(key, target.base))
+        return ERROR_INVALID_HANDLE;
+    if (!SplitSubKey(subKey, target.names))
+        return ERROR_INVALID_PARAMETER;
+    target.path = target.base.path;
+    target.path.insert(target.path.end(), target.names.begin(), target.names.end());
+    return ERROR_SUCCESS;
+}
+
+// Resolves a handle that must have been opened with the access needed.
+LSTATUS ResolveFor(HKEY key, REGSAM needed, SResolved& at)
+{
+    if (!Resolve(key, at))
+        return ERROR_INVALID_HANDLE;
+    if ((at.access & needed) == 0)
+        return ERROR_ACCESS_DENIED;
+    return ERROR_SUCCESS;
+}
+
+// The key of a handle opened with the access needed, as the store holds it now.
+LSTATUS FindFor(HKEY key, REGSAM needed, SKey*& found)
+{
+    found = nullptr;
+    SResolved at;
+    const LSTATUS status = ResolveFor(key, needed, at);
+    if (status != ERROR_SUCCESS)
+        return status;
+    found = Find(Current(at.root), at.root, at.path);
+    return found != nullptr ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
+// Copies a value's type and data out; a data buffer that is too small gets nothing, and the size needed.
+LSTATUS CopyValue(const SValue& value, LPDWORD type, LPBYTE data, LPDWORD dataSize)
+{
+    if (type != nullptr)
+        *type = value.type;
+    const DWORD size = static_cast<DWORD>(value.data.size());
+    if (data != nullptr)
+    {
+        if (*dataSize < size)
+        {
+            *dataSize = size;
+            return ERROR_MORE_DATA;
+        }
+        if (size > 0)
+            std::memcpy(data, value.data.data(), size);
+    }
+    if (dataSize != nullptr)
+        *dataSize = size;
+    return ERROR_SUCCESS;
+}
 } // namespace
 
 // --------------------------------------------------------------------------------------------------------------
@@ -966,21 +980,17 @@ extern "C" LSTATUS WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM a
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     std::lock_guard<std::mutex> guard(RegistryLock());
-    SResolved base;
-    if (!Resolve(key, base))
-        return ERROR_INVALID_HANDLE;
-    std::vector<std::string> names;
-    if (!SplitSubKey(subKey, names))
-        return ERROR_INVALID_PARAMETER;
+    SSubKey named;
+    const LSTATUS status = ResolveSubKey(key, subKey, named);
+    if (status != ERROR_SUCCESS)
+        return status;
+    const SResolved& base = named.base;
     SContent& content = Current(base.root);
-    SKey* from = Find(content, base.root, base.path);
-    if (from == nullptr)
+    if (Find(content, base.root, base.path) == nullptr)
         return ERROR_KEY_DELETED;
-    std::vector<std::string> path = base.path;
-    path.insert(path.end(), names.begin(), names.end());
-    if (Find(content, base.root, path) == nullptr)
+    if (Find(content, base.root, named.path) == nullptr)
         return ERROR_FILE_NOT_FOUND;
-    *result = NewHandle(base.root, StoredNames(content, base.root, path), access);
+    *result = NewHandle(base.root, StoredNames(content, base.root, named.path), access);
     return ERROR_SUCCESS;
 }
 
@@ -991,14 +1001,13 @@ extern "C" LSTATUS WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR,
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     std::lock_guard<std::mutex> guard(RegistryLock());
-    SResolved base;
-    if (!Resolve(key, base))
-        return ERROR_INVALID_HANDLE;
-    std::vector<std::string> names;
-    if (!SplitSubKey(subKey, names))
-        return ERROR_INVALID_PARAMETER;
-    std::vector<std::string> path = base.path;
-    path.insert(path.end(), names.begin(), names.end());
+    SSubKey named;
+    const LSTATUS resolved = ResolveSubKey(key, subKey, named);
+    if (resolved != ERROR_SUCCESS)
+        return resolved;
+    const SResolved& base = named.base;
+    const std::vector<std::string>& names = named.names;
+    const std::vector<std::string>& path = named.path;
     {
         SContent& content = Current(base.root);
         if (Find(content, base.root, base.path) == nullptr)
@@ -1047,33 +1056,14 @@ extern "C" LSTATUS WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, 
     if (data != nullptr && dataSize == nullptr)
         return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::mutex> guard(RegistryLock());
-    SResolved at;
-    if (!Resolve(key, at))
-        return ERROR_INVALID_HANDLE;
-    if ((at.access & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    SKey* found = Find(Current(at.root), at.root, at.path);
-    if (found == nullptr)
-        return ERROR_KEY_DELETED;
+    SKey* found = nullptr;
+    const LSTATUS status = FindFor(key, KEY_QUERY_VALUE, found);
+    if (status != ERROR_SUCCESS)
+        return status;
     SValue* value = found->FindValue(Fold(valueName != nullptr ? valueName : ""));
     if (value == nullptr)
         return ERROR_FILE_NOT_FOUND;
-    if (type != nullptr)
-        *type = value->type;
-    const DWORD size = static_cast<DWORD>(value->data.size());
-    if (data != nullptr)
-    {
-        if (*dataSize < size)
-        {
-            *dataSize = size;
-            return ERROR_MORE_DATA;
-        }
-        if (size > 0)
-            std::memcpy(data, value->data.data(), size);
-    }
-    if (dataSize != nullptr)
-        *dataSize = size;
-    return ERROR_SUCCESS;
+    return CopyValue(*value, type, data, dataSize);
 }
 
 extern "C" LSTATUS WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data,
@@ -1086,10 +1076,9 @@ extern "C" LSTATUS WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWOR
         return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::mutex> guard(RegistryLock());
     SResolved at;
-    if (!Resolve(key, at))
-        return ERROR_INVALID_HANDLE;
-    if ((at.access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
+    const LSTATUS status = ResolveFor(key, KEY_SET_VALUE, at);
+    if (status != ERROR_SUCCESS)
+        return status;
     std::vector<BYTE> bytes(data, data + dataSize);
     return Change(at.root,
                   [&](SContent& content, bool& changed) -> LSTATUS
@@ -1123,10 +1112,9 @@ extern "C" LSTATUS WINAPI RegDeleteValueA(HKEY key, LPCSTR valueName)
 {
     std::lock_guard<std::mutex> guard(RegistryLock());
     SResolved at;
-    if (!Resolve(key, at))
-        return ERROR_INVALID_HANDLE;
-    if ((at.access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
+    const LSTATUS status = ResolveFor(key, KEY_SET_VALUE, at);
+    if (status != ERROR_SUCCESS)
+        return status;
     const std::string folded = Fold(valueName != nullptr ? valueName : "");
     return Change(at.root,
                   [&](SContent& content, bool& changed) -> LSTATUS
@@ -1150,14 +1138,12 @@ extern "C" LSTATUS WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey)
     if (subKey == nullptr)
         return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::mutex> guard(RegistryLock());
-    SResolved at;
-    if (!Resolve(key, at))
-        return ERROR_INVALID_HANDLE;
-    std::vector<std::string> names;
-    if (!SplitSubKey(subKey, names))
-        return ERROR_INVALID_PARAMETER;
-    std::vector<std::string> path = at.path;
-    path.insert(path.end(), names.begin(), names.end());
+    SSubKey named;
+    const LSTATUS status = ResolveSubKey(key, subKey, named);
+    if (status != ERROR_SUCCESS)
+        return status;
+    const SResolved& at = named.base;
+    const std::vector<std::string>& path = named.path;
     if (path.empty())
         return ERROR_ACCESS_DENIED; // a root
     return Change(at.root,
@@ -1183,14 +1169,10 @@ extern "C" LSTATUS WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWO
     if (name == nullptr || nameSize == nullptr)
         return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::mutex> guard(RegistryLock());
-    SResolved at;
-    if (!Resolve(key, at))
-        return ERROR_INVALID_HANDLE;
-    if ((at.access & KEY_ENUMERATE_SUB_KEYS) == 0)
-        return ERROR_ACCESS_DENIED;
-    SKey* found = Find(Current(at.root), at.root, at.path);
-    if (found == nullptr)
-        return ERROR_KEY_DELETED;
+    SKey* found = nullptr;
+    const LSTATUS status = FindFor(key, KEY_ENUMERATE_SUB_KEYS, found);
+    if (status != ERROR_SUCCESS)
+        return status;
     if (index >= found->children.size())
         return ERROR_NO_MORE_ITEMS;
     const std::string& childName = found->children[index].name;
@@ -1213,14 +1195,10 @@ extern "C" LSTATUS WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, 
     if (valueName == nullptr || valueNameSize == nullptr || (data != nullptr && dataSize == nullptr))
         return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::mutex> guard(RegistryLock());
-    SResolved at;
-    if (!Resolve(key, at))
-        return ERROR_INVALID_HANDLE;
-    if ((at.access & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    SKey* found = Find(Current(at.root), at.root, at.path);
-    if (found == nullptr)
-        return ERROR_KEY_DELETED;
+    SKey* found = nullptr;
+    const LSTATUS status = FindFor(key, KEY_QUERY_VALUE, found);
+    if (status != ERROR_SUCCESS)
+        return status;
     if (index >= found->values.size())
         return ERROR_NO_MORE_ITEMS;
     const SValue& value = found->values[index];
@@ -1228,22 +1206,7 @@ extern "C" LSTATUS WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, 
         return ERROR_MORE_DATA;
     std::memcpy(valueName, value.name.c_str(), value.name.size() + 1);
     *valueNameSize = static_cast<DWORD>(value.name.size());
-    if (type != nullptr)
-        *type = value.type;
-    const DWORD size = static_cast<DWORD>(value.data.size());
-    if (data != nullptr)
-    {
-        if (*dataSize < size)
-        {
-            *dataSize = size;
-            return ERROR_MORE_DATA;
-        }
-        if (size > 0)
-            std::memcpy(data, value.data.data(), size);
-    }
-    if (dataSize != nullptr)
-        *dataSize = size;
-    return ERROR_SUCCESS;
+    return CopyValue(value, type, data, dataSize);
 }
 
 extern "C" LSTATUS WINAPI RegCloseKey(HKEY key)

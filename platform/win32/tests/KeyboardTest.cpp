@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -31,14 +32,22 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
-        char number[16] = {};
-        if (mPid > 0 && poll(&p, 1, 20000) == 1 && read(fds[0], number, sizeof(number) - 1) > 0)
-            mDisplay = std::string(":") + std::to_string(std::atoi(number));
-        close(fds[0]);
+        // The server writes the number and a line end, maybe in two writes; the pipe stays open for the
+        // server's lifetime, since a closed pipe makes its second write fatal.
+        mPipe = fds[0];
+        std::string number;
+        pollfd p{mPipe, POLLIN, 0};
+        char c = 0;
+        while (mPid > 0 && number.size() < 16 && poll(&p, 1, 20000) == 1 && read(mPipe, &c, 1) == 1 &&
+               c != '\n')
+            number += c;
+        if (c == '\n' && !number.empty())
+            mDisplay.append(":").append(std::to_string(std::atoi(number.c_str())));
     }
     ~StXvfb()
     {
+        if (mPipe >= 0)
+            close(mPipe);
         if (mPid > 0)
         {
             kill(mPid, SIGTERM);
@@ -49,6 +58,7 @@ public:
 
 private:
     pid_t mPid = -1;
+    int mPipe = -1;
     std::string mDisplay;
 };
 
@@ -62,10 +72,17 @@ bool HaveXvfb()
 // functions are looked up at run time: the test program does not link the X libraries itself.
 int PressAndRead()
 {
-    StXvfb server;
-    if (server.Display().empty())
+    // Servers started at the same moment by other tests can race for a display number: try again.
+    std::unique_ptr<StXvfb> server;
+    for (int attempt = 0; attempt < 5 && !server; ++attempt)
+    {
+        server = std::make_unique<StXvfb>();
+        if (server->Display().empty())
+            server.reset();
+    }
+    if (!server)
         return 10;
-    setenv("DISPLAY", server.Display().c_str(), 1);
+    setenv("DISPLAY", server->Display().c_str(), 1);
     void* x11 = dlopen("libX11.so.6", RTLD_NOW);
     void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
     if (!x11 || !xtst)
@@ -78,7 +95,7 @@ int PressAndRead()
         reinterpret_cast<int (*)(void*, unsigned int, int, unsigned long)>(dlsym(xtst, "XTestFakeKeyEvent"));
     if (!openDisplay || !closeDisplay || !keycode || !sync || !fake)
         return 12;
-    void* display = openDisplay(server.Display().c_str());
+    void* display = openDisplay(server->Display().c_str());
     if (!display)
         return 13;
     auto press = [&](unsigned long sym, bool down)
