@@ -2,22 +2,67 @@
 
 #include <initializer_list>
 
-SColorPreference UColorPreference::sColorPreference[40];
-CPointerList UColorPreference::sForRgb555, UColorPreference::sForRgb565, UColorPreference::sForRgb24,
-    UColorPreference::sForRgba32, UColorPreference::sForRgb32;
-CPointerList UColorPreference::sForAyuv, UColorPreference::sForUyvy, UColorPreference::sForY411,
-    UColorPreference::sForY211, UColorPreference::sForYuy2, UColorPreference::sForYvyu,
-    UColorPreference::sForIf09, UColorPreference::sForIyuv, UColorPreference::sForYv12,
-    UColorPreference::sForYvu9;
-CPointerList UColorPreference::sForQuickTime, UColorPreference::sForScreenCapture,
-    UColorPreference::sForScreenCapture24, UColorPreference::sForScreenCapture32;
+const SColorPreference* UColorPreference::sColorPreference = nullptr;
+const CPointerList *UColorPreference::sForRgb555 = nullptr, *UColorPreference::sForRgb565 = nullptr,
+                   *UColorPreference::sForRgb24 = nullptr, *UColorPreference::sForRgba32 = nullptr,
+                   *UColorPreference::sForRgb32 = nullptr;
+const CPointerList *UColorPreference::sForAyuv = nullptr, *UColorPreference::sForUyvy = nullptr,
+                   *UColorPreference::sForY411 = nullptr, *UColorPreference::sForY211 = nullptr,
+                   *UColorPreference::sForYuy2 = nullptr, *UColorPreference::sForYvyu = nullptr,
+                   *UColorPreference::sForIf09 = nullptr, *UColorPreference::sForIyuv = nullptr,
+                   *UColorPreference::sForYv12 = nullptr, *UColorPreference::sForYvu9 = nullptr;
+const CPointerList *UColorPreference::sForQuickTime = nullptr, *UColorPreference::sForScreenCapture = nullptr,
+                   *UColorPreference::sForScreenCapture24 = nullptr,
+                   *UColorPreference::sForScreenCapture32 = nullptr;
 bool UColorPreference::sInitialized = false;
 
 namespace
 {
-const EColorFormat kRgbFormats[] = {ColorRgb555, ColorRgb565, ColorRgb24, ColorRgba32, ColorRgb32};
-const EColorFormat kYuvFormats[] = {ColorAyuv, ColorUyvy, ColorYuy2, ColorYvyu, ColorIyuv,
-                                    ColorYv12, ColorYvu9, ColorY411, ColorY211, ColorIf09};
+// What the public pointers show: the table rows and the lists of pointers into them, in one record that
+// Initialize allocates and Terminate frees.
+struct StColorPreference
+{
+    SColorPreference mRows[40];
+    CPointerList mForRgb555, mForRgb565, mForRgb24, mForRgba32, mForRgb32;
+    CPointerList mForAyuv, mForUyvy, mForY411, mForY211, mForYuy2, mForYvyu, mForIf09, mForIyuv, mForYv12,
+        mForYvu9;
+    CPointerList mForQuickTime, mForScreenCapture, mForScreenCapture24, mForScreenCapture32;
+};
+
+StColorPreference* sPreference = nullptr;
+
+// Each public list pointer and the record's list behind it.
+struct SListBinding
+{
+    const CPointerList** list;
+    CPointerList StColorPreference::*member;
+};
+
+constexpr SListBinding kListBindings[] = {
+    {&UColorPreference::sForRgb555, &StColorPreference::mForRgb555},
+    {&UColorPreference::sForRgb565, &StColorPreference::mForRgb565},
+    {&UColorPreference::sForRgb24, &StColorPreference::mForRgb24},
+    {&UColorPreference::sForRgba32, &StColorPreference::mForRgba32},
+    {&UColorPreference::sForRgb32, &StColorPreference::mForRgb32},
+    {&UColorPreference::sForAyuv, &StColorPreference::mForAyuv},
+    {&UColorPreference::sForUyvy, &StColorPreference::mForUyvy},
+    {&UColorPreference::sForY411, &StColorPreference::mForY411},
+    {&UColorPreference::sForY211, &StColorPreference::mForY211},
+    {&UColorPreference::sForYuy2, &StColorPreference::mForYuy2},
+    {&UColorPreference::sForYvyu, &StColorPreference::mForYvyu},
+    {&UColorPreference::sForIf09, &StColorPreference::mForIf09},
+    {&UColorPreference::sForIyuv, &StColorPreference::mForIyuv},
+    {&UColorPreference::sForYv12, &StColorPreference::mForYv12},
+    {&UColorPreference::sForYvu9, &StColorPreference::mForYvu9},
+    {&UColorPreference::sForQuickTime, &StColorPreference::mForQuickTime},
+    {&UColorPreference::sForScreenCapture, &StColorPreference::mForScreenCapture},
+    {&UColorPreference::sForScreenCapture24, &StColorPreference::mForScreenCapture24},
+    {&UColorPreference::sForScreenCapture32, &StColorPreference::mForScreenCapture32},
+};
+
+constexpr EColorFormat kRgbFormats[] = {ColorRgb555, ColorRgb565, ColorRgb24, ColorRgba32, ColorRgb32};
+constexpr EColorFormat kYuvFormats[] = {ColorAyuv, ColorUyvy, ColorYuy2, ColorYvyu, ColorIyuv,
+                                        ColorYv12, ColorYvu9, ColorY411, ColorY211, ColorIf09};
 
 // Table rows: each RGB format as top-down with the second header, top-down, bottom-up with the second
 // header, bottom-up; then each YUV format as top-down with the second header, top-down.
@@ -40,35 +85,101 @@ int RowOf(EColorFormat format, bool topDown, bool videoInfo2)
     return 0; // not reached: only the table's own formats are asked for
 }
 
-SColorPreference* Row(EColorFormat format, bool topDown, bool videoInfo2)
+const SColorPreference* Row(const StColorPreference& p, EColorFormat format, bool topDown, bool videoInfo2)
 {
-    return &UColorPreference::sColorPreference[RowOf(format, topDown, videoInfo2)];
+    return &p.mRows[RowOf(format, topDown, videoInfo2)];
 }
 
 // Appends every row of each format: four for RGB, two for YUV.
-void AddFormats(CPointerList& list, std::initializer_list<EColorFormat> formats)
+void AddFormats(const StColorPreference& p, CPointerList& list, std::initializer_list<EColorFormat> formats)
 {
     for (EColorFormat format : formats)
     {
-        list.Add(Row(format, true, true));
-        list.Add(Row(format, true, false));
+        list.Add(Row(p, format, true, true));
+        list.Add(Row(p, format, true, false));
         if (IsRgbColor(format))
         {
-            list.Add(Row(format, false, true));
-            list.Add(Row(format, false, false));
+            list.Add(Row(p, format, false, true));
+            list.Add(Row(p, format, false, false));
         }
     }
 }
 
-void AddYuvTail(CPointerList& list)
+void AddYuvTail(const StColorPreference& p, CPointerList& list)
 {
-    AddFormats(list, {ColorAyuv, ColorUyvy, ColorYuy2, ColorYvyu, ColorIyuv, ColorYv12, ColorYvu9, ColorY411,
-                      ColorY211, ColorIf09});
+    AddFormats(p, list,
+               {ColorAyuv, ColorUyvy, ColorYuy2, ColorYvyu, ColorIyuv, ColorYv12, ColorYvu9, ColorY411,
+                ColorY211, ColorIf09});
 }
 
-void AddRgbTail(CPointerList& list)
+void AddRgbTail(const StColorPreference& p, CPointerList& list)
 {
-    AddFormats(list, {ColorRgba32, ColorRgb32, ColorRgb24, ColorRgb555, ColorRgb565});
+    AddFormats(p, list, {ColorRgba32, ColorRgb32, ColorRgb24, ColorRgb555, ColorRgb565});
+}
+
+// Fills a new record's rows and lists.
+void Build(StColorPreference& p)
+{
+    for (int i = 0; i < 5; i++)
+    {
+        for (int variant = 0; variant < 4; variant++)
+        {
+            p.mRows[i * 4 + variant] = {kRgbFormats[i], variant < 2, variant % 2 == 0};
+        }
+    }
+    for (int i = 0; i < 10; i++)
+    {
+        p.mRows[20 + i * 2] = {kYuvFormats[i], true, true};
+        p.mRows[20 + i * 2 + 1] = {kYuvFormats[i], true, false};
+    }
+
+    AddFormats(p, p.mForRgb555, {ColorRgb555, ColorRgb565, ColorRgb24, ColorRgb32, ColorRgba32});
+    AddYuvTail(p, p.mForRgb555);
+    AddFormats(p, p.mForRgb565, {ColorRgb565, ColorRgb555, ColorRgb24, ColorRgb32, ColorRgba32});
+    AddYuvTail(p, p.mForRgb565);
+    AddFormats(p, p.mForRgb24, {ColorRgb24, ColorRgb32, ColorRgba32, ColorRgb555, ColorRgb565});
+    AddYuvTail(p, p.mForRgb24);
+    AddFormats(p, p.mForRgba32, {ColorRgba32, ColorRgb32, ColorRgb24, ColorRgb555, ColorRgb565});
+    AddYuvTail(p, p.mForRgba32);
+    AddFormats(p, p.mForRgb32, {ColorRgb32, ColorRgba32, ColorRgb24, ColorRgb555, ColorRgb565});
+    AddYuvTail(p, p.mForRgb32);
+
+    AddYuvTail(p, p.mForAyuv);
+    AddRgbTail(p, p.mForAyuv);
+    AddFormats(p, p.mForUyvy,
+               {ColorUyvy, ColorYuy2, ColorYvyu, ColorAyuv, ColorIyuv, ColorYv12, ColorYvu9, ColorY411,
+                ColorY211, ColorIf09});
+    AddRgbTail(p, p.mForUyvy);
+    AddFormats(p, p.mForYuy2,
+               {ColorYuy2, ColorUyvy, ColorYvyu, ColorAyuv, ColorIyuv, ColorYv12, ColorYvu9, ColorY411,
+                ColorY211, ColorIf09});
+    AddRgbTail(p, p.mForYuy2);
+    AddFormats(p, p.mForYvyu,
+               {ColorYvyu, ColorUyvy, ColorYuy2, ColorAyuv, ColorIyuv, ColorYv12, ColorYvu9, ColorY411,
+                ColorY211, ColorIf09});
+    AddRgbTail(p, p.mForYvyu);
+    AddFormats(p, p.mForYv12,
+               {ColorYv12, ColorIyuv, ColorUyvy, ColorYuy2, ColorYvyu, ColorAyuv, ColorYvu9, ColorY411,
+                ColorY211, ColorIf09});
+    AddRgbTail(p, p.mForYv12);
+    AddFormats(p, p.mForIyuv,
+               {ColorIyuv, ColorYv12, ColorUyvy, ColorYuy2, ColorYvyu, ColorAyuv, ColorYvu9, ColorY411,
+                ColorY211, ColorIf09});
+    AddRgbTail(p, p.mForIyuv);
+
+    for (EColorFormat format : {ColorRgba32, ColorRgb32, ColorRgb24, ColorRgb555, ColorRgb565})
+    {
+        p.mForQuickTime.Add(Row(p, format, true, true));
+        p.mForQuickTime.Add(Row(p, format, true, false));
+    }
+    p.mForScreenCapture24.Add(Row(p, ColorRgb24, false, false));
+    p.mForScreenCapture24.Add(Row(p, ColorRgb24, true, false));
+    p.mForScreenCapture32.Add(Row(p, ColorRgb32, false, false));
+    p.mForScreenCapture32.Add(Row(p, ColorRgb32, true, false));
+    p.mForScreenCapture.Add(Row(p, ColorRgb32, false, false));
+    p.mForScreenCapture.Add(Row(p, ColorRgb32, true, false));
+    p.mForScreenCapture.Add(Row(p, ColorRgb24, false, false));
+    p.mForScreenCapture.Add(Row(p, ColorRgb24, true, false));
 }
 } // namespace
 
@@ -78,63 +189,26 @@ void UColorPreference::Initialize()
     {
         return;
     }
-    for (int i = 0; i < 5; i++)
+    sPreference = new StColorPreference;
+    Build(*sPreference);
+    sColorPreference = sPreference->mRows;
+    for (const SListBinding& binding : kListBindings)
     {
-        for (int variant = 0; variant < 4; variant++)
-        {
-            sColorPreference[i * 4 + variant] = {kRgbFormats[i], variant < 2, variant % 2 == 0};
-        }
+        *binding.list = &(sPreference->*binding.member);
     }
-    for (int i = 0; i < 10; i++)
-    {
-        sColorPreference[20 + i * 2] = {kYuvFormats[i], true, true};
-        sColorPreference[20 + i * 2 + 1] = {kYuvFormats[i], true, false};
-    }
-
-    AddFormats(sForRgb555, {ColorRgb555, ColorRgb565, ColorRgb24, ColorRgb32, ColorRgba32});
-    AddYuvTail(sForRgb555);
-    AddFormats(sForRgb565, {ColorRgb565, ColorRgb555, ColorRgb24, ColorRgb32, ColorRgba32});
-    AddYuvTail(sForRgb565);
-    AddFormats(sForRgb24, {ColorRgb24, ColorRgb32, ColorRgba32, ColorRgb555, ColorRgb565});
-    AddYuvTail(sForRgb24);
-    AddFormats(sForRgba32, {ColorRgba32, ColorRgb32, ColorRgb24, ColorRgb555, ColorRgb565});
-    AddYuvTail(sForRgba32);
-    AddFormats(sForRgb32, {ColorRgb32, ColorRgba32, ColorRgb24, ColorRgb555, ColorRgb565});
-    AddYuvTail(sForRgb32);
-
-    AddYuvTail(sForAyuv);
-    AddRgbTail(sForAyuv);
-    AddFormats(sForUyvy, {ColorUyvy, ColorYuy2, ColorYvyu, ColorAyuv, ColorIyuv, ColorYv12, ColorYvu9,
-                          ColorY411, ColorY211, ColorIf09});
-    AddRgbTail(sForUyvy);
-    AddFormats(sForYuy2, {ColorYuy2, ColorUyvy, ColorYvyu, ColorAyuv, ColorIyuv, ColorYv12, ColorYvu9,
-                          ColorY411, ColorY211, ColorIf09});
-    AddRgbTail(sForYuy2);
-    AddFormats(sForYvyu, {ColorYvyu, ColorUyvy, ColorYuy2, ColorAyuv, ColorIyuv, ColorYv12, ColorYvu9,
-                          ColorY411, ColorY211, ColorIf09});
-    AddRgbTail(sForYvyu);
-    AddFormats(sForYv12, {ColorYv12, ColorIyuv, ColorUyvy, ColorYuy2, ColorYvyu, ColorAyuv, ColorYvu9,
-                          ColorY411, ColorY211, ColorIf09});
-    AddRgbTail(sForYv12);
-    AddFormats(sForIyuv, {ColorIyuv, ColorYv12, ColorUyvy, ColorYuy2, ColorYvyu, ColorAyuv, ColorYvu9,
-                          ColorY411, ColorY211, ColorIf09});
-    AddRgbTail(sForIyuv);
-
-    for (EColorFormat format : {ColorRgba32, ColorRgb32, ColorRgb24, ColorRgb555, ColorRgb565})
-    {
-        sForQuickTime.Add(Row(format, true, true));
-        sForQuickTime.Add(Row(format, true, false));
-    }
-    sForScreenCapture24.Add(Row(ColorRgb24, false, false));
-    sForScreenCapture24.Add(Row(ColorRgb24, true, false));
-    sForScreenCapture32.Add(Row(ColorRgb32, false, false));
-    sForScreenCapture32.Add(Row(ColorRgb32, true, false));
-    sForScreenCapture.Add(Row(ColorRgb32, false, false));
-    sForScreenCapture.Add(Row(ColorRgb32, true, false));
-    sForScreenCapture.Add(Row(ColorRgb24, false, false));
-    sForScreenCapture.Add(Row(ColorRgb24, true, false));
-
     sInitialized = true;
+}
+
+void UColorPreference::Terminate()
+{
+    sInitialized = false;
+    for (const SListBinding& binding : kListBindings)
+    {
+        *binding.list = nullptr;
+    }
+    sColorPreference = nullptr;
+    delete sPreference;
+    sPreference = nullptr;
 }
 
 bool UColorPreference::GetFromList(const CPointerList& list, int index, EColorFormat& format, bool& topDown,
@@ -162,49 +236,49 @@ bool UColorPreference::GetPreferedColor(EColorFormat wanted, EColorFormat input,
         {
             case ColorNone:
             case ColorUyvy:
-                list = &sForUyvy;
+                list = sForUyvy;
                 break;
             case ColorRgb555:
-                list = &sForRgb555;
+                list = sForRgb555;
                 break;
             case ColorRgb565:
-                list = &sForRgb565;
+                list = sForRgb565;
                 break;
             case ColorRgb24:
-                list = &sForRgb24;
+                list = sForRgb24;
                 break;
             case ColorRgba32:
-                list = &sForRgba32;
+                list = sForRgba32;
                 break;
             case ColorRgb32:
-                list = &sForRgb32;
+                list = sForRgb32;
                 break;
             case ColorAyuv:
-                list = &sForAyuv;
+                list = sForAyuv;
                 break;
             case ColorY411:
-                list = &sForY411;
+                list = sForY411;
                 break;
             case ColorY211:
-                list = &sForY211;
+                list = sForY211;
                 break;
             case ColorYuy2:
-                list = &sForYuy2;
+                list = sForYuy2;
                 break;
             case ColorYvyu:
-                list = &sForYvyu;
+                list = sForYvyu;
                 break;
             case ColorIf09:
-                list = &sForIf09;
+                list = sForIf09;
                 break;
             case ColorIyuv:
-                list = &sForIyuv;
+                list = sForIyuv;
                 break;
             case ColorYv12:
-                list = &sForYv12;
+                list = sForYv12;
                 break;
             case ColorYvu9:
-                list = &sForYvu9;
+                list = sForYvu9;
                 break;
             default:
                 return false;
@@ -242,12 +316,12 @@ bool UColorPreference::GetQuickTimePreferedColor(EColorFormat, EColorFormat, int
                                                  bool& topDown, bool& videoInfo2)
 {
     Initialize();
-    return GetFromList(sForQuickTime, index, format, topDown, videoInfo2);
+    return GetFromList(*sForQuickTime, index, format, topDown, videoInfo2);
 }
 
 bool UColorPreference::GetScreenCapturePreferedColor(int index, EColorFormat& format, bool& topDown,
                                                      bool& videoInfo2)
 {
     Initialize();
-    return GetFromList(sForScreenCapture, index, format, topDown, videoInfo2);
+    return GetFromList(*sForScreenCapture, index, format, topDown, videoInfo2);
 }

@@ -18,7 +18,10 @@ struct SColorPreference
 class COREKIT_API UColorPreference
 {
 public:
+    // Builds the table and the lists in one record (at library load; every getter calls it first);
+    // Terminate frees the record at unload.
     static void Initialize();
+    static void Terminate();
 
     // The index-th acceptable output description for the wanted format (0: any, by the input's list).
     static bool GetPreferedColor(EColorFormat wanted, EColorFormat input, int index, EColorFormat& format,
@@ -28,11 +31,12 @@ public:
     static bool GetScreenCapturePreferedColor(int index, EColorFormat& format, bool& topDown,
                                               bool& videoInfo2);
 
-    static SColorPreference sColorPreference[40];
-    static CPointerList sForRgb555, sForRgb565, sForRgb24, sForRgba32, sForRgb32;
-    static CPointerList sForAyuv, sForUyvy, sForY411, sForY211, sForYuy2, sForYvyu, sForIf09, sForIyuv,
-        sForYv12, sForYvu9;
-    static CPointerList sForQuickTime, sForScreenCapture, sForScreenCapture24, sForScreenCapture32;
+    // Into the record Initialize builds, read-only; null before it and after Terminate.
+    static const SColorPreference* sColorPreference; // the 40 rows the lists point into
+    static const CPointerList *sForRgb555, *sForRgb565, *sForRgb24, *sForRgba32, *sForRgb32;
+    static const CPointerList *sForAyuv, *sForUyvy, *sForY411, *sForY211, *sForYuy2, *sForYvyu, *sForIf09,
+        *sForIyuv, *sForYv12, *sForYvu9;
+    static const CPointerList *sForQuickTime, *sForScreenCapture, *sForScreenCapture24, *sForScreenCapture32;
     static bool sInitialized;
 
 private:

@@ -11,14 +11,18 @@
 namespace
 {
 // The video core's process-wide tables: the colour-format preference lists, then the colour-space
-// tables. Their building and teardown calls go here.
+// tables.
 void StartVideoTables()
 {
     UColorPreference::Initialize();
     UColorSpace::Initialize();
 }
 
-void StopVideoTables() {}
+// In reverse. The colour-space tables are plain arrays with nothing to free.
+void StopVideoTables()
+{
+    UColorPreference::Terminate();
+}
 } // namespace
 
 // corekit's process-wide state. The order is binding: each step may use what the steps before it built,

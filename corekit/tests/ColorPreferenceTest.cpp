@@ -16,6 +16,17 @@ struct SPreferenceCase
     bool topDown = false, videoInfo2 = false;
 };
 
+TEST(ColorPreference, BuiltWhenTheLibraryLoads)
+{
+    // Read before any getter runs.
+    ASSERT_TRUE(UColorPreference::sInitialized);
+    ASSERT_NE(UColorPreference::sColorPreference, nullptr);
+    ASSERT_NE(UColorPreference::sForRgb555, nullptr);
+    EXPECT_EQ(UColorPreference::sForRgb555->GetItemCount(), 40);
+    ASSERT_NE(UColorPreference::sForScreenCapture32, nullptr);
+    EXPECT_EQ(UColorPreference::sForScreenCapture32->GetItemCount(), 2);
+}
+
 TEST(ColorPreference, GetPreferedColor)
 {
     const SPreferenceCase cases[] = {
@@ -80,10 +91,10 @@ TEST(ColorPreference, ListsHoldEveryRowInOrder)
     bool t, v;
     UColorPreference::GetPreferedColor(ColorNone, ColorNone, 0, f, t, v); // builds the lists
     for (const CPointerList* list :
-         {&UColorPreference::sForRgb555, &UColorPreference::sForRgb565, &UColorPreference::sForRgb24,
-          &UColorPreference::sForRgba32, &UColorPreference::sForRgb32, &UColorPreference::sForAyuv,
-          &UColorPreference::sForUyvy, &UColorPreference::sForYuy2, &UColorPreference::sForYvyu,
-          &UColorPreference::sForIyuv, &UColorPreference::sForYv12})
+         {UColorPreference::sForRgb555, UColorPreference::sForRgb565, UColorPreference::sForRgb24,
+          UColorPreference::sForRgba32, UColorPreference::sForRgb32, UColorPreference::sForAyuv,
+          UColorPreference::sForUyvy, UColorPreference::sForYuy2, UColorPreference::sForYvyu,
+          UColorPreference::sForIyuv, UColorPreference::sForYv12})
     {
         EXPECT_EQ(list->GetItemCount(), 40);
         // Each of the 40 table rows exactly once.
@@ -95,15 +106,15 @@ TEST(ColorPreference, ListsHoldEveryRowInOrder)
             seen.push_back(row);
         }
     }
-    for (const CPointerList* list : {&UColorPreference::sForY411, &UColorPreference::sForY211,
-                                     &UColorPreference::sForIf09, &UColorPreference::sForYvu9})
+    for (const CPointerList* list : {UColorPreference::sForY411, UColorPreference::sForY211,
+                                     UColorPreference::sForIf09, UColorPreference::sForYvu9})
     {
         EXPECT_EQ(list->GetItemCount(), 0);
     }
 
     // Rows of one format stay together, formats in the list's order.
     std::vector<EColorFormat> order;
-    for (EColorFormat format : Formats(UColorPreference::sForIyuv))
+    for (EColorFormat format : Formats(*UColorPreference::sForIyuv))
     {
         if (order.empty() || order.back() != format)
             order.push_back(format);
@@ -114,7 +125,7 @@ TEST(ColorPreference, ListsHoldEveryRowInOrder)
     EXPECT_EQ(order, iyuv);
 
     order.clear();
-    for (EColorFormat format : Formats(UColorPreference::sForRgb565))
+    for (EColorFormat format : Formats(*UColorPreference::sForRgb565))
     {
         if (order.empty() || order.back() != format)
             order.push_back(format);
@@ -123,6 +134,57 @@ TEST(ColorPreference, ListsHoldEveryRowInOrder)
                                               ColorAyuv,   ColorUyvy,   ColorYuy2,  ColorYvyu,  ColorIyuv,
                                               ColorYv12,   ColorYvu9,   ColorY411,  ColorY211,  ColorIf09};
     EXPECT_EQ(order, rgb565);
+}
+
+// Every list as (format, top-down, second header) triples, after checking that its entries point into
+// the table.
+std::vector<std::vector<int>> Snapshot()
+{
+    std::vector<std::vector<int>> lists;
+    for (const CPointerList* list :
+         {UColorPreference::sForRgb555, UColorPreference::sForRgb565, UColorPreference::sForRgb24,
+          UColorPreference::sForRgba32, UColorPreference::sForRgb32, UColorPreference::sForAyuv,
+          UColorPreference::sForUyvy, UColorPreference::sForY411, UColorPreference::sForY211,
+          UColorPreference::sForYuy2, UColorPreference::sForYvyu, UColorPreference::sForIf09,
+          UColorPreference::sForIyuv, UColorPreference::sForYv12, UColorPreference::sForYvu9,
+          UColorPreference::sForQuickTime, UColorPreference::sForScreenCapture,
+          UColorPreference::sForScreenCapture24, UColorPreference::sForScreenCapture32})
+    {
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return {};
+        std::vector<int> entries;
+        for (int i = 0; i < list->GetItemCount(); i++)
+        {
+            const auto* row = static_cast<const SColorPreference*>(list->GetAt(i));
+            EXPECT_GE(row, UColorPreference::sColorPreference);
+            EXPECT_LT(row, UColorPreference::sColorPreference + 40);
+            entries.insert(entries.end(), {row->format, row->topDown, row->videoInfo2});
+        }
+        lists.push_back(entries);
+    }
+    return lists;
+}
+
+TEST(ColorPreference, TerminateFreesTheListsAndAGetterBuildsThemAgainAlike)
+{
+    UColorPreference::Initialize();
+    const std::vector<std::vector<int>> before = Snapshot();
+    ASSERT_EQ(before.size(), 19u);
+
+    UColorPreference::Terminate();
+    EXPECT_FALSE(UColorPreference::sInitialized);
+    EXPECT_EQ(UColorPreference::sColorPreference, nullptr);
+    EXPECT_EQ(UColorPreference::sForUyvy, nullptr);
+    EXPECT_EQ(UColorPreference::sForScreenCapture, nullptr);
+    UColorPreference::Terminate(); // twice is harmless
+
+    EColorFormat format;
+    bool topDown, videoInfo2;
+    ASSERT_TRUE(UColorPreference::GetScreenCapturePreferedColor(2, format, topDown, videoInfo2));
+    EXPECT_EQ(format, ColorRgb24);
+    EXPECT_TRUE(UColorPreference::sInitialized);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST(ColorPreference, QuickTimeAndScreenCaptureLists)
@@ -164,8 +226,8 @@ TEST(ColorPreference, QuickTimeAndScreenCaptureLists)
         EXPECT_FALSE(videoInfo2);
     }
     EXPECT_FALSE(UColorPreference::GetScreenCapturePreferedColor(4, format, topDown, videoInfo2));
-    EXPECT_EQ(UColorPreference::sForScreenCapture24.GetItemCount(), 2);
-    EXPECT_EQ(static_cast<const SColorPreference*>(UColorPreference::sForScreenCapture32.GetAt(0))->format,
+    EXPECT_EQ(UColorPreference::sForScreenCapture24->GetItemCount(), 2);
+    EXPECT_EQ(static_cast<const SColorPreference*>(UColorPreference::sForScreenCapture32->GetAt(0))->format,
               ColorRgb32);
 }
 } // namespace
