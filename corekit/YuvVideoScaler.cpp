@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Pixel words are stored little-endian, as the hosts we build for keep them.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
 
@@ -596,6 +600,210 @@ struct SRgb16Store
 };
 } // namespace
 
+namespace
+{
+// The conversion formulas to 16-bit RGB in 16-bit arithmetic, so that the compiler works on eight pixels
+// at once. Each channel is floor ((149 (Y - 16) + chroma terms) / 128) clamped to 0..255. Half the sum is
+// 74 Y + Y / 2 plus the chroma terms halved (all even); biased by 277 x 64 it lies in 0..65535, and a
+// shift by 6 then gives the channel plus 277, exactly, for every Y, U and V.
+inline unsigned short Channel16(unsigned short halfSum)
+{
+    // At most 1023: signed comparisons, which the vector units have for 16 bits.
+    const short q = static_cast<short>(halfSum >> 6);
+    return static_cast<unsigned short>(std::min<short>(std::max<short>(q, 277), 532) - 277);
+}
+
+template <bool To565>
+inline unsigned short Rgb16Of(unsigned short y, unsigned short u, unsigned short v)
+{
+    const unsigned short y2 = static_cast<unsigned short>(74 * y + (y >> 1));
+    const unsigned short r = Channel16(static_cast<unsigned short>(y2 + 102 * v + 3480));
+    const unsigned short g = Channel16(static_cast<unsigned short>(y2 - 52 * v - 25 * u + 26392));
+    const unsigned short b = Channel16(static_cast<unsigned short>(y2 + 129 * u + 24));
+    if (To565)
+        return static_cast<unsigned short>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+    return static_cast<unsigned short>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+}
+
+// Byte k of a group word read from memory.
+template <int K>
+inline unsigned short GroupByte(unsigned short low, unsigned short high)
+{
+    return static_cast<unsigned short>(((K < 2 ? low : high) >> (8 * (K & 1))) & 0xFF);
+}
+
+#if defined(__SSE2__)
+// Byte K (0 or 1) of each 16-bit lane.
+template <int K>
+inline __m128i LaneByte(__m128i x)
+{
+    return K ? _mm_srli_epi16(x, 8) : _mm_and_si128(x, _mm_set1_epi16(0xFF));
+}
+
+// Channel16 of eight lanes: the shift, then the clamp as a saturating subtraction and a minimum.
+inline __m128i Channel16(__m128i halfSum)
+{
+    return _mm_min_epi16(_mm_subs_epu16(_mm_srli_epi16(halfSum, 6), _mm_set1_epi16(277)),
+                         _mm_set1_epi16(255));
+}
+#endif
+
+// Rgb16Of of the pixels of groups, eight at a time where the vector units allow; returns how many
+// pixels were written.
+template <int UO, int VO, int YO, bool To565>
+LONG PackedConvert8(const unsigned int* groups, const unsigned short* second, unsigned char* out, LONG width)
+{
+    LONG j = 0;
+#if defined(__SSE2__)
+    for (; j + 8 <= width; j += 8)
+    {
+        const __m128i g0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + j));
+        const __m128i g1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + j + 4));
+        // The low and the high halves of the eight words, sign-extended so that packing keeps them.
+        const __m128i low = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(g0, 16), 16),
+                                            _mm_srai_epi32(_mm_slli_epi32(g1, 16), 16));
+        const __m128i high = _mm_packs_epi32(_mm_srai_epi32(g0, 16), _mm_srai_epi32(g1, 16));
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + j));
+        const __m128i y = LaneByte<YO>(_mm_or_si128(_mm_andnot_si128(m, low), _mm_and_si128(m, high)));
+        const __m128i u = LaneByte<(UO & 1)>(UO < 2 ? low : high);
+        const __m128i v = LaneByte<(VO & 1)>(VO < 2 ? low : high);
+        const __m128i y2 = _mm_add_epi16(_mm_mullo_epi16(y, _mm_set1_epi16(74)), _mm_srli_epi16(y, 1));
+        const __m128i r = Channel16(
+            _mm_add_epi16(y2, _mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(102)), _mm_set1_epi16(3480))));
+        const __m128i g = Channel16(_mm_sub_epi16(
+            _mm_add_epi16(y2, _mm_set1_epi16(26392)),
+            _mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(52)), _mm_mullo_epi16(u, _mm_set1_epi16(25)))));
+        const __m128i b = Channel16(
+            _mm_add_epi16(y2, _mm_add_epi16(_mm_mullo_epi16(u, _mm_set1_epi16(129)), _mm_set1_epi16(24))));
+        const __m128i red = _mm_slli_epi16(_mm_srli_epi16(r, 3), To565 ? 11 : 10);
+        const __m128i green =
+            To565 ? _mm_slli_epi16(_mm_srli_epi16(g, 2), 5) : _mm_slli_epi16(_mm_srli_epi16(g, 3), 5);
+        const __m128i pixels = _mm_or_si128(_mm_or_si128(red, green), _mm_srli_epi16(b, 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j), pixels);
+    }
+#else
+    (void)groups, (void)second, (void)out, (void)width;
+#endif
+    return j;
+}
+
+// Packed input with U at byte UO, V at byte VO and Y at byte YO or YO + 2 of each pixel's 4-byte group
+// (second[j] all ones for the latter). Each row: the groups gathered through the chroma map, one word a
+// pixel, then converted in one pass. A row that takes the same input row as the one above is a copy.
+template <int UO, int VO, int YO, bool To565>
+void PackedRows16(const unsigned char* base, const LONG* __restrict cx, const LONG* rows,
+                  const unsigned short* __restrict second, unsigned int* __restrict groups,
+                  unsigned char* out, LONG line, LONG width, LONG height)
+{
+    static_assert(YO == 0 || YO == 1);
+    for (LONG i = 0; i < height; i++)
+    {
+        unsigned char* __restrict o = out + static_cast<ptrdiff_t>(i) * line;
+        if (i > 0 && rows[i] == rows[i - 1])
+        {
+            std::memcpy(o, o - line, static_cast<size_t>(width) * 2);
+            continue;
+        }
+        const unsigned char* __restrict r = base + rows[i];
+        for (LONG j = 0; j < width; j++)
+        {
+            std::memcpy(&groups[j], r + cx[j], 4);
+        }
+        for (LONG j = PackedConvert8<UO, VO, YO, To565>(groups, second, o, width); j < width; j++)
+        {
+            const unsigned short low = static_cast<unsigned short>(groups[j]);
+            const unsigned short high = static_cast<unsigned short>(groups[j] >> 16);
+            const unsigned short m = second[j];
+            const unsigned short y =
+                static_cast<unsigned short>((((low & ~m) | (high & m)) >> (8 * YO)) & 0xFF);
+            Store16(o + 2 * j, Rgb16Of<To565>(y, GroupByte<UO>(low, high), GroupByte<VO>(low, high)));
+        }
+    }
+}
+
+template <int UO, int VO, int YO>
+void PackedRows16(bool to565, const unsigned char* base, const LONG* cx, const LONG* rows,
+                  const unsigned short* second, unsigned int* groups, unsigned char* out, LONG line,
+                  LONG width, LONG height)
+{
+    if (to565)
+        PackedRows16<UO, VO, YO, true>(base, cx, rows, second, groups, out, line, width, height);
+    else
+        PackedRows16<UO, VO, YO, false>(base, cx, rows, second, groups, out, line, width, height);
+}
+} // namespace
+
+bool CYuvtoRgb16VideoScaler::ColorScaleSelfPacked()
+{
+    if (mChromaGrey)
+    {
+        return false;
+    }
+    switch (mInputColor)
+    {
+        case ColorAyuv:
+        case ColorUyvy:
+        case ColorYuy2:
+        case ColorYvyu:
+            break;
+        default:
+            return false;
+    }
+    const LONG w = mOutputWidth, h = mOutputHeight;
+    const LONG* yx = mYPlane.x.GetMap();
+    const LONG* yy = mYPlane.y.GetMap();
+    const LONG* ux = mUPlane.x.GetMap();
+    const LONG* uy = mUPlane.y.GetMap();
+    const LONG* vx = mVPlane.x.GetMap();
+    const LONG* vy = mVPlane.y.GetMap();
+    const unsigned char* base = GetInputUDataStart();
+    const unsigned char* yStart = GetInputYDataStart();
+    if (!yx || !yy || !ux || !uy || !vx || !vy || !base || !yStart || GetInputVDataStart() != base)
+    {
+        return false;
+    }
+    // One row map for all three samples, and per pixel U, V and Y in the group the chroma map points at.
+    for (LONG i = 0; i < h; i++)
+    {
+        if (yy[i] != uy[i] || vy[i] != uy[i])
+        {
+            return false;
+        }
+    }
+    mGroups.resize(static_cast<size_t>(w));
+    mSecondY.resize(static_cast<size_t>(w));
+    const ptrdiff_t yInGroup = (yStart - base) + mInputYOffset;
+    for (LONG j = 0; j < w; j++)
+    {
+        const ptrdiff_t at = yInGroup + yx[j] - ux[j];
+        if (vx[j] != ux[j] || (at != mInputYOffset && at != mInputYOffset + 2) || ux[j] % 4 != 0)
+        {
+            return false;
+        }
+        mSecondY[static_cast<size_t>(j)] = at == mInputYOffset ? 0 : 0xFFFF;
+    }
+    const bool to565 = mOutputColor == ColorRgb565;
+    unsigned char* out = GetOutputDataStart();
+    const unsigned short* second = mSecondY.data();
+    unsigned int* groups = mGroups.data();
+    switch (mInputColor)
+    {
+        case ColorAyuv:
+            PackedRows16<2, 3, 1>(to565, base, ux, uy, second, groups, out, mOutputLine, w, h);
+            break;
+        case ColorUyvy:
+            PackedRows16<0, 2, 1>(to565, base, ux, uy, second, groups, out, mOutputLine, w, h);
+            break;
+        case ColorYuy2:
+            PackedRows16<1, 3, 0>(to565, base, ux, uy, second, groups, out, mOutputLine, w, h);
+            break;
+        default:
+            PackedRows16<3, 1, 0>(to565, base, ux, uy, second, groups, out, mOutputLine, w, h);
+            break;
+    }
+    return true;
+}
+
 void CYuvtoRgb16VideoScaler::ScaleSelfYtoRgb()
 {
     if (mOutputWidth == 0 || mOutputHeight == 0)
@@ -624,7 +832,13 @@ void CYuvtoRgb16VideoScaler::ColorScaleSelfYuvtoRgb()
                                  ChromaPairs(mUPlane, mVPlane, mOutputWidth), mScratch.data());
     const EColorFormat input = mChromaGrey ? ColorLuminance : mInputColor;
     if (mOutputColor == ColorRgb565)
-        RunRows<SColourRows<2, SRgb16Store<true>>>(rows, input);
+    {
+        if (!SColourRows<2, SRgb16Store<true>>::RunDirect(rows, input) && !ColorScaleSelfPacked())
+            SColourRows<2, SRgb16Store<true>>::Run(rows);
+    }
     else
-        RunRows<SColourRows<2, SRgb16Store<false>>>(rows, input);
+    {
+        if (!SColourRows<2, SRgb16Store<false>>::RunDirect(rows, input) && !ColorScaleSelfPacked())
+            SColourRows<2, SRgb16Store<false>>::Run(rows);
+    }
 }

@@ -62,4 +62,13 @@ class COREKIT_API CYuvtoRgb16VideoScaler : public CYuvtoRgbVideoScaler
 public:
     void ScaleSelfYtoRgb() override;
     void ColorScaleSelfYuvtoRgb() override;
+
+protected:
+    // Packed input whose Y, U and V of every output pixel lie in one 4-byte group: each pixel's group
+    // read as one word, then converted. False when the maps do not allow it.
+    bool ColorScaleSelfPacked();
+
+    // One output row of gathered groups, and per pixel whether its Y is the group's second one.
+    std::vector<unsigned int> mGroups;
+    std::vector<unsigned short> mSecondY;
 };

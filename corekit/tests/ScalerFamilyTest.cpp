@@ -501,4 +501,33 @@ TEST(ScalerFamily, EverySampleFollowsTheNearestNeighbourRule)
             ASSERT_EQ(out, expected);
         }
 }
+
+// Packed YUV to 16-bit RGB reads each pixel's whole 4-byte group and converts eight pixels at a time:
+// every width around the vector length, odd ones, growing and shrinking, and a lone odd last pixel whose
+// Y has no chroma of its own group.
+TEST(ScalerFamily, PackedYuvToSixteenBitFollowsTheRuleAtEveryWidth)
+{
+    const EColorFormat inputs[] = {ColorUyvy, ColorYuy2, ColorYvyu, ColorAyuv};
+    const EColorFormat outputs[] = {ColorRgb565, ColorRgb555};
+    const struct
+    {
+        int iw, ih, ow, oh;
+    } sizes[] = {{720, 480, 352, 240}, {40, 6, 19, 5}, {64, 4, 37, 3}, {30, 4, 45, 7}, {22, 4, 16, 4},
+                 {34, 3, 17, 3},       {18, 2, 8, 2},  {17, 3, 9, 3},  {21, 2, 23, 2}, {6, 2, 31, 1}};
+    for (EColorFormat fi : inputs)
+        for (EColorFormat fo : outputs)
+            for (const auto& s : sizes)
+            {
+                SCOPED_TRACE(testing::Message() << fi << " " << s.iw << "x" << s.ih << " to " << fo << " "
+                                                << s.ow << "x" << s.oh);
+                Frame in = Noise(CVideoConverter::GetBufferSize(fi, s.iw, s.ih), fi * 3 + s.ow + fo);
+                Frame out = Noise(CVideoConverter::GetBufferSize(fo, s.ow, s.oh), 5);
+                Frame expected = out;
+                CYuvtoRgb16VideoScaler scaler;
+                Configure(scaler, fi, s.iw, s.ih, fo, s.ow, s.oh);
+                ScaleOnce(scaler, in, out);
+                Reference(in, fi, s.iw, s.ih, expected, fo, s.ow, s.oh);
+                ASSERT_EQ(out, expected);
+            }
+}
 } // namespace

@@ -333,6 +333,12 @@ struct HDITEM
 };
 typedef HDITEM* LPHDITEM;
 typedef HDITEM HD_ITEM;
+struct HDLAYOUT
+{
+    RECT* prc;
+    WINDOWPOS* pwpos;
+};
+typedef HDLAYOUT* LPHDLAYOUT;
 struct HDHITTESTINFO
 {
     POINT pt;

@@ -79,14 +79,15 @@ typedef OPENFILENAMEA* LPOPENFILENAME;
 #define FNERR_INVALIDFILENAME 0x3002
 #define FNERR_BUFFERTOOSMALL 0x3003
 
-extern "C" {
+extern "C"
+{
 
-// True when the user chose; false on cancel or error (CommDlgExtendedError tells which: 0 for cancel).
-// A buffer too small for the result gets the needed size in characters in its first two bytes.
-UI_API BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA ofn);
-UI_API BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA ofn);
-// The error of the calling thread's last file prompt.
-UI_API DWORD WINAPI CommDlgExtendedError();
+    // True when the user chose; false on cancel or error (CommDlgExtendedError tells which: 0 for cancel).
+    // A buffer too small for the result gets the needed size in characters in its first two bytes.
+    UI_API BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA ofn);
+    UI_API BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA ofn);
+    // The error of the calling thread's last file prompt.
+    UI_API DWORD WINAPI CommDlgExtendedError();
 
 } // extern "C"
 

@@ -42,18 +42,19 @@ typedef DWORD DROPEFFECT;
 #define DRAGDROP_E_ALREADYREGISTERED ((HRESULT)0x80040101L)
 #define DRAGDROP_E_INVALIDHWND ((HRESULT)0x80040102L)
 
-extern "C" {
+extern "C"
+{
 
-// The id of a named format, 0xC000 and above; the same name (in any case) gives the same id.
-UI_API UINT WINAPI RegisterClipboardFormatA(LPCSTR name);
-UI_API int WINAPI GetClipboardFormatNameA(UINT format, LPSTR name, int size);
+    // The id of a named format, 0xC000 and above; the same name (in any case) gives the same id.
+    UI_API UINT WINAPI RegisterClipboardFormatA(LPCSTR name);
+    UI_API int WINAPI GetClipboardFormatNameA(UINT format, LPSTR name, int size);
 
-UI_API HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
-UI_API LPVOID WINAPI GlobalLock(HGLOBAL memory);
-UI_API BOOL WINAPI GlobalUnlock(HGLOBAL memory);
-UI_API SIZE_T WINAPI GlobalSize(HGLOBAL memory);
-// Null on success, as on Windows; the block back when it is not one of ours.
-UI_API HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
+    UI_API HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
+    UI_API LPVOID WINAPI GlobalLock(HGLOBAL memory);
+    UI_API BOOL WINAPI GlobalUnlock(HGLOBAL memory);
+    UI_API SIZE_T WINAPI GlobalSize(HGLOBAL memory);
+    // Null on success, as on Windows; the block back when it is not one of ours.
+    UI_API HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
 
 } // extern "C"
 

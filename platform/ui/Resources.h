@@ -57,7 +57,7 @@ struct SDialogTemplate
     LPCSTR menu;      // MAKEINTRESOURCE(id) or a name of a menu in the same chain, or null
     LPCSTR className; // null for the dialog class
     LPCSTR caption;
-    WORD pointSize; // with DS_SETFONT; 8 when 0
+    WORD pointSize;  // with DS_SETFONT; 8 when 0
     LPCSTR faceName; // "MS Sans Serif" and the like; mapped to the default sans-serif font
     const SDialogControl* controls;
     UINT controlCount;

@@ -66,34 +66,32 @@ typedef BROWSEINFOA* LPBROWSEINFO;
 
 #define GPFIDL_DEFAULT 0
 
-extern "C" {
+extern "C"
+{
 
-// The chosen folder as an item identifier (free it with ILFree or CoTaskMemFree), or null on cancel.
-// The callback gets BFFM_INITIALIZED once the browser is up; BFFM_SETSELECTION with wParam TRUE takes a
-// path (FALSE: an item identifier) and selects it.
-UI_API PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderA(LPBROWSEINFOA info);
-// The path of an item identifier into a buffer of MAX_PATH characters; false when it does not fit.
-UI_API BOOL WINAPI SHGetPathFromIDListA(PCIDLIST_ABSOLUTE item, LPSTR path);
-// The same with the buffer's size in characters.
-UI_API BOOL WINAPI SHGetPathFromIDListEx(PCIDLIST_ABSOLUTE item, LPSTR path, DWORD size, int options);
-// An item identifier of a file-system path, or null when the path does not exist.
-UI_API PIDLIST_ABSOLUTE WINAPI ILCreateFromPathA(LPCSTR path);
-UI_API void WINAPI ILFree(PIDLIST_ABSOLUTE item);
+    // The chosen folder as an item identifier (free it with ILFree or CoTaskMemFree), or null on cancel.
+    // The callback gets BFFM_INITIALIZED once the browser is up; BFFM_SETSELECTION with wParam TRUE takes a
+    // path (FALSE: an item identifier) and selects it.
+    UI_API PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderA(LPBROWSEINFOA info);
+    // The path of an item identifier into a buffer of MAX_PATH characters; false when it does not fit.
+    UI_API BOOL WINAPI SHGetPathFromIDListA(PCIDLIST_ABSOLUTE item, LPSTR path);
+    // The same with the buffer's size in characters.
+    UI_API BOOL WINAPI SHGetPathFromIDListEx(PCIDLIST_ABSOLUTE item, LPSTR path, DWORD size, int options);
+    UI_API void WINAPI ILFree(PIDLIST_ABSOLUTE item);
 
-// Files dropped on a window that accepts them arrive as a posted WM_DROPFILES with the HDROP in wParam.
-// The receiver reads it with DragQueryFile and frees it with DragFinish; drops still unfinished when the
-// window is destroyed are freed with it.
-UI_API void WINAPI DragAcceptFiles(HWND hwnd, BOOL accept);
-// With index 0xFFFFFFFF the number of files; with a null buffer the length of the path (terminator not
-// counted); else the path copied, cut to size - 1 characters and terminated, and the characters copied.
-UI_API UINT WINAPI DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
-// The drop point in the window's client coordinates; true when it lies in the client area.
-UI_API BOOL WINAPI DragQueryPoint(HDROP drop, LPPOINT point);
-UI_API void WINAPI DragFinish(HDROP drop);
+    // Files dropped on a window that accepts them arrive as a posted WM_DROPFILES with the HDROP in wParam.
+    // The receiver reads it with DragQueryFile and frees it with DragFinish; drops still unfinished when the
+    // window is destroyed are freed with it.
+    UI_API void WINAPI DragAcceptFiles(HWND hwnd, BOOL accept);
+    // With index 0xFFFFFFFF the number of files; with a null buffer the length of the path (terminator not
+    // counted); else the path copied, cut to size - 1 characters and terminated, and the characters copied.
+    UI_API UINT WINAPI DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
+    // The drop point in the window's client coordinates; true when it lies in the client area.
+    UI_API BOOL WINAPI DragQueryPoint(HDROP drop, LPPOINT point);
+    UI_API void WINAPI DragFinish(HDROP drop);
 
 } // extern "C"
 
 #define SHBrowseForFolder SHBrowseForFolderA
 #define SHGetPathFromIDList SHGetPathFromIDListA
-#define ILCreateFromPath ILCreateFromPathA
 #define DragQueryFile DragQueryFileA

@@ -17,7 +17,8 @@ enum class EPromptKind
     OpenFile,   // GetOpenFileName
     SaveFile,   // GetSaveFileName
     Folder,     // SHBrowseForFolder
-    Dialog      // DialogBoxParam / a framework modal dialog, once it is showing
+    Dialog,     // DialogBoxParam / a framework modal dialog, once it is showing
+    Menu        // TrackPopupMenu: answer.result is the chosen item's id (0: none chosen)
 };
 
 // What the prompt shows.
@@ -25,15 +26,17 @@ struct SPromptRequest
 {
     EPromptKind kind = EPromptKind::MessageBox;
     HWND owner = nullptr;
-    HWND dialog = nullptr;     // Dialog: the dialog window, already initialised and visible
-    UINT templateId = 0;       // Dialog: the template's id (0 when built by name)
-    std::string caption;       // title of the box, prompt or dialog
-    std::string text;          // MessageBox: the message; Folder: the prompt text
-    UINT style = 0;            // MessageBox: the MB_* type; file prompts: the OFN_* flags
-    std::string initialPath;   // file and folder prompts: initial folder or file
-    std::string filter;        // file prompts: the filter pairs joined with '|'
-    int filterIndex = 0;       // file prompts: 1-based index asked for
+    HWND dialog = nullptr;   // Dialog: the dialog window, already initialised and visible
+    UINT templateId = 0;     // Dialog: the template's id (0 when built by name)
+    std::string caption;     // title of the box, prompt or dialog
+    std::string text;        // MessageBox: the message; Folder: the prompt text
+    UINT style = 0;          // MessageBox: the MB_* type; file prompts: the OFN_* flags
+    std::string initialPath; // file and folder prompts: initial folder or file
+    std::string filter;      // file prompts: the filter pairs joined with '|'
+    int filterIndex = 0;     // file prompts: 1-based index asked for
     std::string defaultExtension;
+    std::vector<std::string> items; // Menu: the items' texts ("" for separators), in order, with ids below
+    std::vector<UINT> itemIds;
 };
 
 // How the prompt ends.

@@ -14,8 +14,8 @@
 // application object of the ui layer (fonts come from its font database).
 
 #include "ui/Export.h"
-#include "ui/WinUser.h"
 #include "ui/gdi/BitmapInfo.h"
+#include "ui/WinUser.h"
 #include "win32/Types.h"
 
 // Raster operations (ternary: pattern, source, destination).
@@ -331,98 +331,104 @@ typedef FONTENUMPROCA FONTENUMPROC;
 
 // PAINTSTRUCT is declared with the window system.
 
-extern "C" {
+extern "C"
+{
 
-// Device contexts. A memory context starts with a 1 by 1 monochrome bitmap selected, the black pen, the
-// white brush, the system font, black text on an opaque white background and R2_COPYPEN.
-UI_API HDC WINAPI CreateCompatibleDC(HDC dc);
-UI_API BOOL WINAPI DeleteDC(HDC dc);
-UI_API HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
-UI_API HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type);
-UI_API BOOL WINAPI DeleteObject(HGDIOBJ object);
-UI_API HGDIOBJ WINAPI GetStockObject(int index);
-UI_API int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
-UI_API DWORD WINAPI GetObjectType(HGDIOBJ object);
-UI_API int WINAPI GetDeviceCaps(HDC dc, int index);
+    // Device contexts. A memory context starts with a 1 by 1 monochrome bitmap selected, the black pen, the
+    // white brush, the system font, black text on an opaque white background and R2_COPYPEN.
+    UI_API HDC WINAPI CreateCompatibleDC(HDC dc);
+    UI_API BOOL WINAPI DeleteDC(HDC dc);
+    UI_API HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
+    UI_API HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type);
+    UI_API BOOL WINAPI DeleteObject(HGDIOBJ object);
+    UI_API HGDIOBJ WINAPI GetStockObject(int index);
+    UI_API int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
+    UI_API DWORD WINAPI GetObjectType(HGDIOBJ object);
+    UI_API int WINAPI GetDeviceCaps(HDC dc, int index);
 
-// Window contexts. BeginPaint works inside WM_PAINT (and validates the window); a context of GetDC is
-// the client area and may be drawn on at any time on the window's thread; what is drawn shows once the
-// context is released.
-UI_API HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint);
-UI_API BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
-UI_API HDC WINAPI GetDC(HWND window);
-UI_API int WINAPI ReleaseDC(HWND window, HDC dc);
-UI_API HWND WINAPI WindowFromDC(HDC dc);
+    // Window contexts. BeginPaint works inside WM_PAINT (and validates the window); a context of GetDC is
+    // the client area and may be drawn on at any time on the window's thread; what is drawn shows once the
+    // context is released.
+    UI_API HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint);
+    UI_API BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
+    UI_API HDC WINAPI GetDC(HWND window);
+    UI_API int WINAPI ReleaseDC(HWND window, HDC dc);
+    UI_API HWND WINAPI WindowFromDC(HDC dc);
 
-// Bitmaps.
-UI_API HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
-                                       DWORD offset);
-UI_API HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-UI_API HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
-UI_API int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
-                            UINT usage);
-UI_API int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
-                            const BITMAPINFO* info, UINT usage);
-UI_API int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
-                                int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+    // Bitmaps.
+    UI_API HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
+                                           HANDLE section, DWORD offset);
+    UI_API HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,
+                                       const void* bits);
+    UI_API HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
+    UI_API int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits,
+                                LPBITMAPINFO info, UINT usage);
+    UI_API int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
+                                const BITMAPINFO* info, UINT usage);
+    UI_API int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height, int srcX, int srcY,
+                                    int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
+                                    UINT usage, DWORD rop);
 
-// Block transfers.
-UI_API BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
-UI_API BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
-                              int srcWidth, int srcHeight, DWORD rop);
-UI_API BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
-UI_API int WINAPI SetStretchBltMode(HDC dc, int mode);
-UI_API int WINAPI GetStretchBltMode(HDC dc);
-UI_API COLORREF WINAPI GetPixel(HDC dc, int x, int y);
-UI_API COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
+    // Block transfers.
+    UI_API BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                              DWORD rop);
+    UI_API BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                                  int srcWidth, int srcHeight, DWORD rop);
+    UI_API BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
+    UI_API int WINAPI SetStretchBltMode(HDC dc, int mode);
+    UI_API int WINAPI GetStretchBltMode(HDC dc);
+    UI_API COLORREF WINAPI GetPixel(HDC dc, int x, int y);
+    UI_API COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
 
-// Rectangles (right and bottom edges excluded, as everywhere in GDI).
-UI_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
-UI_API int WINAPI FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
-UI_API BOOL WINAPI InvertRect(HDC dc, const RECT* rect);
-UI_API BOOL WINAPI DrawFocusRect(HDC dc, const RECT* rect);
-UI_API BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
+    // Rectangles (right and bottom edges excluded, as everywhere in GDI).
+    UI_API int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+    UI_API int WINAPI FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
+    UI_API BOOL WINAPI InvertRect(HDC dc, const RECT* rect);
+    UI_API BOOL WINAPI DrawFocusRect(HDC dc, const RECT* rect);
+    UI_API BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
 
-// Pens, brushes and lines.
-UI_API HPEN WINAPI CreatePen(int style, int width, COLORREF color);
-UI_API HBRUSH WINAPI CreateSolidBrush(COLORREF color);
-UI_API HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap);
-UI_API int WINAPI SetROP2(HDC dc, int mode);
-UI_API int WINAPI GetROP2(HDC dc);
-UI_API BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT old);
-UI_API BOOL WINAPI LineTo(HDC dc, int x, int y);
-UI_API BOOL WINAPI Polyline(HDC dc, const POINT* points, int count);
-UI_API BOOL WINAPI Polygon(HDC dc, const POINT* points, int count);
+    // Pens, brushes and lines.
+    UI_API HPEN WINAPI CreatePen(int style, int width, COLORREF color);
+    UI_API HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+    UI_API HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap);
+    UI_API int WINAPI SetROP2(HDC dc, int mode);
+    UI_API int WINAPI GetROP2(HDC dc);
+    UI_API BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT old);
+    UI_API BOOL WINAPI LineTo(HDC dc, int x, int y);
+    UI_API BOOL WINAPI Polyline(HDC dc, const POINT* points, int count);
+    UI_API BOOL WINAPI Polygon(HDC dc, const POINT* points, int count);
 
-// Text.
-UI_API HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                                DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
-                                DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR face);
-UI_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font);
-UI_API int WINAPI EnumFontFamiliesExA(HDC dc, LPLOGFONT font, FONTENUMPROCA proc, LPARAM data, DWORD flags);
-UI_API COLORREF WINAPI SetTextColor(HDC dc, COLORREF color);
-UI_API COLORREF WINAPI GetTextColor(HDC dc);
-UI_API COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
-UI_API COLORREF WINAPI GetBkColor(HDC dc);
-UI_API int WINAPI SetBkMode(HDC dc, int mode);
-UI_API int WINAPI GetBkMode(HDC dc);
-UI_API BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
-UI_API BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
-                               const INT* dx);
-UI_API int WINAPI DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
-UI_API BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);
-UI_API BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
-// The character set of the selected font.
-UI_API int WINAPI GetTextCharset(HDC dc);
+    // Text.
+    UI_API HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
+                                    DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
+                                    DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                                    DWORD pitchAndFamily, LPCSTR face);
+    UI_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font);
+    UI_API int WINAPI EnumFontFamiliesExA(HDC dc, LPLOGFONT font, FONTENUMPROCA proc, LPARAM data,
+                                          DWORD flags);
+    UI_API COLORREF WINAPI SetTextColor(HDC dc, COLORREF color);
+    UI_API COLORREF WINAPI GetTextColor(HDC dc);
+    UI_API COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
+    UI_API COLORREF WINAPI GetBkColor(HDC dc);
+    UI_API int WINAPI SetBkMode(HDC dc, int mode);
+    UI_API int WINAPI GetBkMode(HDC dc);
+    UI_API BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
+    UI_API BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text,
+                                   UINT count, const INT* dx);
+    UI_API int WINAPI DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
+    UI_API BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);
+    UI_API BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
+    // The character set of the selected font.
+    UI_API int WINAPI GetTextCharset(HDC dc);
 
-// Icons and cursors drawn at their own size, the top-left corner at (x, y): the mask's black pixels take
-// the colour picture, white ones leave the background.
-UI_API BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon);
+    // Icons and cursors drawn at their own size, the top-left corner at (x, y): the mask's black pixels take
+    // the colour picture, white ones leave the background.
+    UI_API BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon);
 
-// A bitmap resource of the module (a null module: the resource chain), as a 32-bit bitmap.
-UI_API HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name);
-// The shared brush of a system colour (COLOR_*); never deleted.
-UI_API HBRUSH WINAPI GetSysColorBrush(int index);
+    // A bitmap resource of the module (a null module: the resource chain), as a 32-bit bitmap.
+    UI_API HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name);
+    // The shared brush of a system colour (COLOR_*); never deleted.
+    UI_API HBRUSH WINAPI GetSysColorBrush(int index);
 
 } // extern "C"
 

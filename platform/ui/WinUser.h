@@ -1262,8 +1262,8 @@ UI_API DWORD SetClassLong(HWND hwnd, int index, LONG value);
 UI_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                            int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                            LPVOID param);
-inline HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
-                         HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param)
+inline HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                         int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param)
 {
     return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menuOrId, instance,
                           param);
@@ -1378,7 +1378,8 @@ UI_API INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND pare
                               LPARAM param);
 UI_API INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const SDialogTemplate* dialog, HWND parent,
                                       DLGPROC proc, LPARAM param);
-UI_API HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param);
+UI_API HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
+                              LPARAM param);
 UI_API HWND CreateDialogIndirectParam(HINSTANCE instance, const SDialogTemplate* dialog, HWND parent,
                                       DLGPROC proc, LPARAM param);
 #define DialogBox(i, t, p, f) DialogBoxParam(i, t, p, f, 0)

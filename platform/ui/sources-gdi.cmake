@@ -6,8 +6,15 @@ list(APPEND UI_SOURCES
     gdi/GdiText.cpp
     gdi/GdiSystem.cpp
     gdi/GlobalMemory.cpp
+    gdi/GdiWindow.cpp
+    gdi/GdiResources.cpp
+    gdi/FileDialogs.cpp
+    gdi/FolderBrowser.cpp
+    gdi/DragDrop.cpp
 )
 list(APPEND UI_TEST_SOURCES
     tests/GdiDibTest.cpp
     tests/GdiTextTest.cpp
+    tests/GdiPromptTest.cpp
+    tests/GdiWindowTest.cpp
 )

@@ -1,10 +1,13 @@
 #include "ui/afx/App.h"
 
-#include "ui/Resources.h"
+#include "ui/afx/Private.h"
 #include "ui/afx/Wnd.h"
+#include "ui/Resources.h"
 #include "ui/user/WindowObject.h"
 #include "win32/UserFolders.h"
 
+#include <map>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -17,11 +20,20 @@ CWinApp* sApp = nullptr;
 HINSTANCE sResourceHandle = nullptr;
 } // namespace
 
-BOOL CWinThread::InitInstance() { return FALSE; }
+BOOL CWinThread::InitInstance()
+{
+    return FALSE;
+}
 
-int CWinThread::ExitInstance() { return mExitCode; }
+int CWinThread::ExitInstance()
+{
+    return mExitCode;
+}
 
-BOOL CWinThread::OnIdle(LONG) { return FALSE; }
+BOOL CWinThread::OnIdle(LONG)
+{
+    return FALSE;
+}
 
 BOOL CWinThread::PreTranslateMessage(MSG* msg)
 {
@@ -103,9 +115,15 @@ BOOL CWinApp::InitApplication()
     return TRUE;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
 
-int CWinApp::ExitInstance() { return CWinThread::ExitInstance(); }
+int CWinApp::ExitInstance()
+{
+    return CWinThread::ExitInstance();
+}
 
 void CWinApp::SetRegistryKey(LPCTSTR key)
 {
@@ -123,7 +141,10 @@ void CWinApp::SetRegistryKey(UINT stringId)
     SetRegistryKey(key);
 }
 
-HICON CWinApp::LoadIcon(UINT id) const { return LoadIcon(MAKEINTRESOURCE(id)); }
+HICON CWinApp::LoadIcon(UINT id) const
+{
+    return LoadIcon(MAKEINTRESOURCE(id));
+}
 
 HICON CWinApp::LoadIcon(LPCTSTR name) const
 {
@@ -133,7 +154,10 @@ HICON CWinApp::LoadIcon(LPCTSTR name) const
     return ::LoadIcon(module ? module : AfxGetResourceHandle(), name);
 }
 
-HCURSOR CWinApp::LoadCursor(UINT id) const { return LoadCursor(MAKEINTRESOURCE(id)); }
+HCURSOR CWinApp::LoadCursor(UINT id) const
+{
+    return LoadCursor(MAKEINTRESOURCE(id));
+}
 
 HCURSOR CWinApp::LoadCursor(LPCTSTR name) const
 {
@@ -147,7 +171,7 @@ void CWinApp::DoWaitCursor(int code)
 {
     if (code > 0)
     {
-        HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+        HCURSOR previous = ::SetCursor(AfxStandardCursor(IDC_WAIT));
         if (mWaitCount++ == 0)
             mWaitRestore = previous;
     }
@@ -155,12 +179,12 @@ void CWinApp::DoWaitCursor(int code)
     {
         if (mWaitCount > 0 && --mWaitCount == 0)
         {
-            ::SetCursor(mWaitRestore ? mWaitRestore : ::LoadCursor(nullptr, IDC_ARROW));
+            ::SetCursor(mWaitRestore ? mWaitRestore : AfxStandardCursor(IDC_ARROW));
             mWaitRestore = nullptr;
         }
     }
     else if (mWaitCount > 0)
-        ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+        ::SetCursor(AfxStandardCursor(IDC_WAIT));
 }
 
 void CWinApp::OnHelp() {}
@@ -170,7 +194,7 @@ void CCmdTarget::BeginWaitCursor()
     if (CWinApp* app = AfxGetApp())
         app->DoWaitCursor(1);
     else
-        ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+        ::SetCursor(AfxStandardCursor(IDC_WAIT));
 }
 
 void CCmdTarget::EndWaitCursor()
@@ -178,7 +202,7 @@ void CCmdTarget::EndWaitCursor()
     if (CWinApp* app = AfxGetApp())
         app->DoWaitCursor(-1);
     else
-        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        ::SetCursor(AfxStandardCursor(IDC_ARROW));
 }
 
 void CCmdTarget::RestoreWaitCursor()
@@ -187,19 +211,51 @@ void CCmdTarget::RestoreWaitCursor()
         app->DoWaitCursor(0);
 }
 
-CWinApp* AfxGetApp() { return sApp; }
+HCURSOR AfxStandardCursor(LPCTSTR id)
+{
+    static std::mutex lock;
+    static auto* cursors = new std::map<LPCTSTR, HCURSOR>;
+    std::lock_guard<std::mutex> guard(lock);
+    HCURSOR& cursor = (*cursors)[id];
+    if (!cursor)
+        cursor = ::LoadCursor(nullptr, id);
+    return cursor;
+}
 
-CWinThread* AfxGetThread() { return sApp; }
+CWinApp* AfxGetApp()
+{
+    return sApp;
+}
 
-CWnd* AfxGetMainWnd() { return sApp ? sApp->GetMainWnd() : nullptr; }
+CWinThread* AfxGetThread()
+{
+    return sApp;
+}
 
-LPCTSTR AfxGetAppName() { return sApp && sApp->m_pszAppName ? sApp->m_pszAppName : ""; }
+CWnd* AfxGetMainWnd()
+{
+    return sApp ? sApp->GetMainWnd() : nullptr;
+}
 
-HINSTANCE AfxGetInstanceHandle() { return sApp && sApp->m_hInstance ? sApp->m_hInstance : AfxGetResourceHandle(); }
+LPCTSTR AfxGetAppName()
+{
+    return sApp && sApp->m_pszAppName ? sApp->m_pszAppName : "";
+}
 
-HINSTANCE AfxGetResourceHandle() { return sResourceHandle ? sResourceHandle : ::GetProgramResourceModule(); }
+HINSTANCE AfxGetInstanceHandle()
+{
+    return sApp && sApp->m_hInstance ? sApp->m_hInstance : AfxGetResourceHandle();
+}
 
-void AfxSetResourceHandle(HINSTANCE instance) { sResourceHandle = instance; }
+HINSTANCE AfxGetResourceHandle()
+{
+    return sResourceHandle ? sResourceHandle : ::GetProgramResourceModule();
+}
+
+void AfxSetResourceHandle(HINSTANCE instance)
+{
+    sResourceHandle = instance;
+}
 
 HINSTANCE AfxFindResourceHandle(LPCTSTR name, LPCTSTR type)
 {
@@ -228,7 +284,10 @@ int AfxMessageBox(UINT textId, UINT type, UINT helpId)
     return AfxMessageBox(text, type, helpId == static_cast<UINT>(-1) ? textId : helpId);
 }
 
-BOOL AfxEnableControlContainer() { return TRUE; }
+BOOL AfxEnableControlContainer()
+{
+    return TRUE;
+}
 
 int AfxWinMain(int argc, char** argv)
 {

@@ -4,10 +4,10 @@
 // loop and the global helpers of the framework (AfxGetApp, AfxGetMainWnd, AfxMessageBox, the resource
 // chain).
 
-#include "ui/Export.h"
-#include "ui/WinUser.h"
 #include "ui/afx/CmdTarget.h"
 #include "ui/afx/String.h"
+#include "ui/Export.h"
+#include "ui/WinUser.h"
 
 class CWnd;
 

@@ -15,9 +15,15 @@ inline bool Matches(const AFX_MSGMAP_ENTRY& entry, UINT message, UINT code, UINT
 }
 } // namespace
 
-const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() { return &sCmdTargetMap; }
+const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
+{
+    return &sCmdTargetMap;
+}
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
 {
@@ -28,13 +34,14 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, UINT
     return nullptr;
 }
 
-BOOL CCmdTarget::DispatchEntries(UINT message, UINT code, UINT id, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                                 void* extra)
+BOOL CCmdTarget::DispatchEntries(UINT message, UINT code, UINT id, WPARAM wParam, LPARAM lParam,
+                                 LRESULT* result, void* extra)
 {
     LRESULT scratch = 0;
     if (!result)
         result = &scratch;
-    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+    for (const AFX_MSGMAP* map = GetMessageMap(); map;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
         for (const AFX_MSGMAP_ENTRY* entry = map->lpEntries; entry->pfn; ++entry)
             if (Matches(*entry, message, code, id) && entry->pfn(this, id, wParam, lParam, result, extra))
                 return TRUE;

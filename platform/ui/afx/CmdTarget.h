@@ -7,8 +7,8 @@
 // In the ON_ macros the handler is given by its bare name (ON_COMMAND(ID_FILE_OPEN, OnFileOpen)); it is
 // called on the class that declared the map, with the usual virtual dispatch where the handler is virtual.
 
-#include "ui/Export.h"
 #include "ui/afx/Object.h"
+#include "ui/Export.h"
 #include "win32/Types.h"
 
 class CCmdTarget;
@@ -53,6 +53,8 @@ struct AFX_CMDHANDLERINFO
 #define CN_UPDATE_COMMAND_UI ((UINT)(-1))
 // Messages a parent reflects to the child control that sent them.
 #define WM_REFLECT_BASE 0xBC00
+// Marks message handlers.
+#define afx_msg
 
 #define DECLARE_MESSAGE_MAP()                                                                                \
 protected:                                                                                                   \
@@ -60,7 +62,10 @@ protected:                                                                      
     const AFX_MSGMAP* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                               \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }                        \
+    const AFX_MSGMAP* theClass::GetMessageMap() const                                                        \
+    {                                                                                                        \
+        return GetThisMessageMap();                                                                          \
+    }                                                                                                        \
     const AFX_MSGMAP* theClass::GetThisMessageMap()                                                          \
     {                                                                                                        \
         typedef theClass ThisClass;                                                                          \
@@ -68,7 +73,9 @@ protected:                                                                      
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
 #define END_MESSAGE_MAP()                                                                                    \
-    {0, 0, 0, 0, nullptr}                                                                                    \
+    {                                                                                                        \
+        0, 0, 0, 0, nullptr                                                                                  \
+    }                                                                                                        \
     }                                                                                                        \
     ;                                                                                                        \
     static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};            \
@@ -83,24 +90,32 @@ protected:                                                                      
 
 // Commands (menus, accelerators, buttons) and their update handlers.
 #define ON_COMMAND(id, memberFxn)                                                                            \
-    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(id), [](AFX_THUNK_ARGS) -> BOOL {                            \
+    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(id),                                                         \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          AFX_THIS->memberFxn();                                                                              \
          return TRUE;                                                                                        \
      }},
 #define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                              \
-    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(idLast), [](AFX_THUNK_ARGS) -> BOOL {                        \
+    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(idLast),                                                     \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          AFX_THIS->memberFxn(afxId);                                                                         \
          return TRUE;                                                                                        \
      }},
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                                  \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(id), [](AFX_THUNK_ARGS) -> BOOL {                  \
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(id),                                               \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          AFX_THIS->memberFxn(static_cast<CCmdUI*>(afxExtra));                                                \
          return TRUE;                                                                                        \
      }},
 
 // Control notifications through WM_COMMAND.
 #define ON_CONTROL(code, id, memberFxn)                                                                      \
-    {WM_COMMAND, (UINT)(code), (UINT)(id), (UINT)(id), [](AFX_THUNK_ARGS) -> BOOL {                          \
+    {WM_COMMAND, (UINT)(code), (UINT)(id), (UINT)(id),                                                       \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          AFX_THIS->memberFxn();                                                                              \
          return TRUE;                                                                                        \
      }},
@@ -129,24 +144,32 @@ protected:                                                                      
 // Notifications through WM_NOTIFY: handler (NMHDR* header, LRESULT* result); the _EX_RANGE kind
 // BOOL handler (UINT id, NMHDR* header, LRESULT* result), FALSE letting the search go on.
 #define ON_NOTIFY(code, id, memberFxn)                                                                       \
-    {WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(id), [](AFX_THUNK_ARGS) -> BOOL {                           \
+    {WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(id),                                                        \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          AFX_NOTIFY* afxNotify = static_cast<AFX_NOTIFY*>(afxExtra);                                         \
          AFX_THIS->memberFxn(static_cast<NMHDR*>(afxNotify->pNMHDR), afxNotify->pResult);                    \
          return TRUE;                                                                                        \
      }},
 #define ON_NOTIFY_RANGE(code, id, idLast, memberFxn)                                                         \
-    {WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(idLast), [](AFX_THUNK_ARGS) -> BOOL {                       \
+    {WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(idLast),                                                    \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          AFX_NOTIFY* afxNotify = static_cast<AFX_NOTIFY*>(afxExtra);                                         \
          AFX_THIS->memberFxn(afxId, static_cast<NMHDR*>(afxNotify->pNMHDR), afxNotify->pResult);             \
          return TRUE;                                                                                        \
      }},
 #define ON_NOTIFY_EX(code, id, memberFxn)                                                                    \
-    {WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(id), [](AFX_THUNK_ARGS) -> BOOL {                           \
+    {WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(id),                                                        \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          AFX_NOTIFY* afxNotify = static_cast<AFX_NOTIFY*>(afxExtra);                                         \
          return AFX_THIS->memberFxn(afxId, static_cast<NMHDR*>(afxNotify->pNMHDR), afxNotify->pResult);      \
      }},
 #define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn)                                                      \
-    {WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(idLast), [](AFX_THUNK_ARGS) -> BOOL {                       \
+    {WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(idLast),                                                    \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          AFX_NOTIFY* afxNotify = static_cast<AFX_NOTIFY*>(afxExtra);                                         \
          return AFX_THIS->memberFxn(afxId, static_cast<NMHDR*>(afxNotify->pNMHDR), afxNotify->pResult);      \
      }},
@@ -154,7 +177,9 @@ protected:                                                                      
 // Notifications the parent reflects to the control that sent them; the parent's own handlers do not
 // run for a reflected message that the control handled.
 #define ON_CONTROL_REFLECT(code, memberFxn)                                                                  \
-    {WM_COMMAND + WM_REFLECT_BASE, (UINT)(code), 0, 0, [](AFX_THUNK_ARGS) -> BOOL {                          \
+    {WM_COMMAND + WM_REFLECT_BASE, (UINT)(code), 0, 0,                                                       \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          AFX_THIS->memberFxn();                                                                              \
          return TRUE;                                                                                        \
      }},
@@ -162,20 +187,26 @@ protected:                                                                      
     {WM_COMMAND + WM_REFLECT_BASE, (UINT)(code), 0, 0,                                                       \
      [](AFX_THUNK_ARGS) -> BOOL { return AFX_THIS->memberFxn(); }},
 #define ON_NOTIFY_REFLECT(code, memberFxn)                                                                   \
-    {WM_NOTIFY + WM_REFLECT_BASE, (UINT)(code), 0, 0, [](AFX_THUNK_ARGS) -> BOOL {                           \
+    {WM_NOTIFY + WM_REFLECT_BASE, (UINT)(code), 0, 0,                                                        \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          AFX_NOTIFY* afxNotify = static_cast<AFX_NOTIFY*>(afxExtra);                                         \
          AFX_THIS->memberFxn(static_cast<NMHDR*>(afxNotify->pNMHDR), afxNotify->pResult);                    \
          return TRUE;                                                                                        \
      }},
 #define ON_NOTIFY_REFLECT_EX(code, memberFxn)                                                                \
-    {WM_NOTIFY + WM_REFLECT_BASE, (UINT)(code), 0, 0, [](AFX_THUNK_ARGS) -> BOOL {                           \
+    {WM_NOTIFY + WM_REFLECT_BASE, (UINT)(code), 0, 0,                                                        \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          AFX_NOTIFY* afxNotify = static_cast<AFX_NOTIFY*>(afxExtra);                                         \
          return AFX_THIS->memberFxn(static_cast<NMHDR*>(afxNotify->pNMHDR), afxNotify->pResult);             \
      }},
 
 // Any message: LRESULT handler (WPARAM, LPARAM).
 #define ON_MESSAGE(message, memberFxn)                                                                       \
-    {(UINT)(message), 0, 0, 0, [](AFX_THUNK_ARGS) -> BOOL {                                                  \
+    {(UINT)(message), 0, 0, 0,                                                                               \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          *afxResult = AFX_THIS->memberFxn(wParam, lParam);                                                   \
          return TRUE;                                                                                        \
      }},

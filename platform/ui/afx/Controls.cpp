@@ -1,7 +1,7 @@
 #include "ui/afx/Controls.h"
 
-#include "ui/Resources.h"
 #include "ui/afx/DC.h"
+#include "ui/Resources.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -14,7 +14,6 @@ IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
-IMPLEMENT_DYNCREATE(CImageList, CObject)
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
@@ -22,7 +21,6 @@ IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CIPAddressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CRichEditCtrl, CWnd)
-
 
 // ---- Buttons --------------------------------------------------------------------------------------------
 
@@ -47,7 +45,8 @@ BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 BOOL CBitmapButton::LoadBitmaps(UINT up, UINT down, UINT focus, UINT disabled)
 {
     return LoadBitmaps(MAKEINTRESOURCE(up), down ? MAKEINTRESOURCE(down) : nullptr,
-                       focus ? MAKEINTRESOURCE(focus) : nullptr, disabled ? MAKEINTRESOURCE(disabled) : nullptr);
+                       focus ? MAKEINTRESOURCE(focus) : nullptr,
+                       disabled ? MAKEINTRESOURCE(disabled) : nullptr);
 }
 
 BOOL CBitmapButton::LoadBitmaps(LPCTSTR up, LPCTSTR down, LPCTSTR focus, LPCTSTR disabled)
@@ -145,7 +144,8 @@ int CEdit::GetLine(int index, LPTSTR buffer, int max) const
         return 0;
     // EM_GETLINE takes the buffer size in its first word.
     *reinterpret_cast<WORD*>(buffer) = static_cast<WORD>(max);
-    return static_cast<int>(SendMessage(EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessage(EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
 }
 
 // ---- Combo and list boxes -------------------------------------------------------------------------------
@@ -169,30 +169,33 @@ void CComboBox::GetLBText(int index, CString& text) const
 
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
-int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
+int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT)
+{
+    return 0;
+}
 void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (message)
     {
-    case WM_DRAWITEM:
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        *result = TRUE;
-        return TRUE;
-    case WM_MEASUREITEM:
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        *result = TRUE;
-        return TRUE;
-    case WM_COMPAREITEM:
-        *result = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-        return TRUE;
-    case WM_DELETEITEM:
-        DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-        *result = TRUE;
-        return TRUE;
-    default:
-        return CWnd::OnChildNotify(message, wParam, lParam, result);
+        case WM_DRAWITEM:
+            DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+            *result = TRUE;
+            return TRUE;
+        case WM_MEASUREITEM:
+            MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+            *result = TRUE;
+            return TRUE;
+        case WM_COMPAREITEM:
+            *result = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+            return TRUE;
+        case WM_DELETEITEM:
+            DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
+            *result = TRUE;
+            return TRUE;
+        default:
+            return CWnd::OnChildNotify(message, wParam, lParam, result);
     }
 }
 
@@ -222,30 +225,33 @@ UINT CListBox::ItemFromPoint(CPoint point, BOOL& outside) const
 
 void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
-int CListBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
+int CListBox::CompareItem(LPCOMPAREITEMSTRUCT)
+{
+    return 0;
+}
 void CListBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (message)
     {
-    case WM_DRAWITEM:
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        *result = TRUE;
-        return TRUE;
-    case WM_MEASUREITEM:
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        *result = TRUE;
-        return TRUE;
-    case WM_COMPAREITEM:
-        *result = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-        return TRUE;
-    case WM_DELETEITEM:
-        DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-        *result = TRUE;
-        return TRUE;
-    default:
-        return CWnd::OnChildNotify(message, wParam, lParam, result);
+        case WM_DRAWITEM:
+            DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+            *result = TRUE;
+            return TRUE;
+        case WM_MEASUREITEM:
+            MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+            *result = TRUE;
+            return TRUE;
+        case WM_COMPAREITEM:
+            *result = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+            return TRUE;
+        case WM_DELETEITEM:
+            DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
+            *result = TRUE;
+            return TRUE;
+        default:
+            return CWnd::OnChildNotify(message, wParam, lParam, result);
     }
 }
 
@@ -275,113 +281,6 @@ void CProgressCtrl::GetRange(int& lower, int& upper) const
     upper = range.iHigh;
 }
 
-// ---- Image lists ----------------------------------------------------------------------------------------
-
-CImageList::~CImageList()
-{
-    if (!mBorrowed)
-        DeleteImageList();
-}
-
-CImageList* CImageList::FromHandle(HIMAGELIST list)
-{
-    if (!list)
-        return nullptr;
-    static std::mutex lock;
-    static auto* map = new std::unordered_map<HIMAGELIST, CImageList*>;
-    std::lock_guard<std::mutex> guard(lock);
-    CImageList*& slot = (*map)[list];
-    if (!slot)
-    {
-        slot = new CImageList;
-        slot->m_hImageList = list;
-        slot->mBorrowed = true;
-    }
-    return slot;
-}
-
-BOOL CImageList::Attach(HIMAGELIST list)
-{
-    if (!list || m_hImageList)
-        return FALSE;
-    m_hImageList = list;
-    return TRUE;
-}
-
-HIMAGELIST CImageList::Detach()
-{
-    HIMAGELIST list = m_hImageList;
-    m_hImageList = nullptr;
-    return list;
-}
-
-BOOL CImageList::DeleteImageList()
-{
-    if (!m_hImageList)
-        return FALSE;
-    return ::ImageList_Destroy(Detach());
-}
-
-BOOL CImageList::Create(int cx, int cy, UINT flags, int initial, int grow)
-{
-    return Attach(::ImageList_Create(cx, cy, flags, initial, grow));
-}
-
-BOOL CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF mask)
-{
-    return Create(MAKEINTRESOURCE(bitmapId), cx, grow, mask);
-}
-
-BOOL CImageList::Create(LPCTSTR bitmapName, int cx, int grow, COLORREF mask)
-{
-    CBitmap strip;
-    if (!strip.LoadBitmap(bitmapName))
-        return FALSE;
-    BITMAP info = {};
-    strip.GetBitmap(&info);
-    if (cx <= 0 || info.bmWidth <= 0)
-        return FALSE;
-    UINT flags = ILC_COLOR24 | (mask != CLR_NONE ? ILC_MASK : 0);
-    if (!Create(cx, info.bmHeight, flags, info.bmWidth / cx, grow))
-        return FALSE;
-    if (mask != CLR_NONE)
-        ::ImageList_AddMasked(m_hImageList, static_cast<HBITMAP>(strip), mask);
-    else
-        ::ImageList_Add(m_hImageList, static_cast<HBITMAP>(strip), nullptr);
-    return TRUE;
-}
-
-int CImageList::Add(CBitmap* bitmap, CBitmap* mask)
-{
-    return bitmap ? ::ImageList_Add(m_hImageList, static_cast<HBITMAP>(*bitmap),
-                                    mask ? static_cast<HBITMAP>(*mask) : nullptr)
-                  : -1;
-}
-
-int CImageList::Add(CBitmap* bitmap, COLORREF mask)
-{
-    return bitmap ? ::ImageList_AddMasked(m_hImageList, static_cast<HBITMAP>(*bitmap), mask) : -1;
-}
-
-BOOL CImageList::Replace(int index, CBitmap* bitmap, CBitmap* mask)
-{
-    return bitmap ? ::ImageList_Replace(m_hImageList, index, static_cast<HBITMAP>(*bitmap),
-                                        mask ? static_cast<HBITMAP>(*mask) : nullptr)
-                  : FALSE;
-}
-
-BOOL CImageList::Draw(CDC* dc, int index, POINT point, UINT style)
-{
-    return dc ? ::ImageList_Draw(m_hImageList, index, dc->m_hDC, point.x, point.y, style) : FALSE;
-}
-
-BOOL CImageList::DragEnter(CWnd* lock, CPoint point)
-{
-    return ::ImageList_DragEnter(lock ? lock->m_hWnd : nullptr, point.x, point.y);
-}
-
-BOOL CImageList::DragLeave(CWnd* lock) { return ::ImageList_DragLeave(lock ? lock->m_hWnd : nullptr); }
-
 // ---- Tabs and headers -----------------------------------------------------------------------------------
 
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -404,12 +303,6 @@ LONG CTabCtrl::InsertItem(int index, LPCTSTR text, int image)
     item.pszText = const_cast<LPTSTR>(text);
     item.iImage = image;
     return InsertItem(index, &item);
-}
-
-CImageList* CTabCtrl::SetImageList(CImageList* list)
-{
-    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(
-        SendMessage(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list ? list->m_hImageList : nullptr))));
 }
 
 BOOL CHeaderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -443,14 +336,18 @@ int CListCtrl::InsertColumn(int column, LPCTSTR heading, int format, int width, 
     return InsertColumn(column, &info);
 }
 
-int CListCtrl::InsertItem(int index, LPCTSTR text) { return InsertItem(LVIF_TEXT, index, text, 0, 0, 0, 0); }
+int CListCtrl::InsertItem(int index, LPCTSTR text)
+{
+    return InsertItem(LVIF_TEXT, index, text, 0, 0, 0, 0);
+}
 
 int CListCtrl::InsertItem(int index, LPCTSTR text, int image)
 {
     return InsertItem(LVIF_TEXT | LVIF_IMAGE, index, text, 0, 0, image, 0);
 }
 
-int CListCtrl::InsertItem(UINT mask, int index, LPCTSTR text, UINT state, UINT stateMask, int image, LPARAM param)
+int CListCtrl::InsertItem(UINT mask, int index, LPCTSTR text, UINT state, UINT stateMask, int image,
+                          LPARAM param)
 {
     LVITEM item = {};
     item.mask = mask;
@@ -463,8 +360,8 @@ int CListCtrl::InsertItem(UINT mask, int index, LPCTSTR text, UINT state, UINT s
     return InsertItem(&item);
 }
 
-BOOL CListCtrl::SetItem(int index, int subItem, UINT mask, LPCTSTR text, int image, UINT state, UINT stateMask,
-                        LPARAM param)
+BOOL CListCtrl::SetItem(int index, int subItem, UINT mask, LPCTSTR text, int image, UINT state,
+                        UINT stateMask, LPARAM param)
 {
     LVITEM item = {};
     item.mask = mask;
@@ -483,7 +380,8 @@ BOOL CListCtrl::SetItemText(int index, int subItem, LPCTSTR text)
     LVITEM item = {};
     item.iSubItem = subItem;
     item.pszText = const_cast<LPTSTR>(text);
-    return static_cast<BOOL>(SendMessage(LVM_SETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+    return static_cast<BOOL>(
+        SendMessage(LVM_SETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
 }
 
 int CListCtrl::GetItemText(int index, int subItem, LPTSTR buffer, int size) const
@@ -492,7 +390,8 @@ int CListCtrl::GetItemText(int index, int subItem, LPTSTR buffer, int size) cons
     item.iSubItem = subItem;
     item.pszText = buffer;
     item.cchTextMax = size;
-    return static_cast<int>(SendMessage(LVM_GETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+    return static_cast<int>(
+        SendMessage(LVM_GETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
 }
 
 CString CListCtrl::GetItemText(int index, int subItem) const
@@ -527,7 +426,8 @@ BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask)
     LVITEM item = {};
     item.state = state;
     item.stateMask = mask;
-    return static_cast<BOOL>(SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+    return static_cast<BOOL>(
+        SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
 }
 
 POSITION CListCtrl::GetFirstSelectedItemPosition() const
@@ -544,18 +444,6 @@ int CListCtrl::GetNextSelectedItem(POSITION& position) const
     return index;
 }
 
-CImageList* CListCtrl::SetImageList(CImageList* list, int kind)
-{
-    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(
-        LVM_SETIMAGELIST, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(list ? list->m_hImageList : nullptr))));
-}
-
-CImageList* CListCtrl::GetImageList(int kind) const
-{
-    return CImageList::FromHandle(
-        reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, static_cast<WPARAM>(kind))));
-}
-
 int CListCtrl::HitTest(CPoint point, UINT* flags) const
 {
     LVHITTESTINFO info = {};
@@ -569,20 +457,22 @@ int CListCtrl::HitTest(CPoint point, UINT* flags) const
 BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT code) const
 {
     rect->left = static_cast<LONG>(code);
-    return static_cast<BOOL>(SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+    return static_cast<BOOL>(
+        SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
 }
 
 BOOL CListCtrl::GetSubItemRect(int index, int subItem, int area, CRect& rect) const
 {
     rect.top = subItem;
     rect.left = area;
-    return static_cast<BOOL>(
-        SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(static_cast<RECT*>(&rect))));
+    return static_cast<BOOL>(SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(index),
+                                         reinterpret_cast<LPARAM>(static_cast<RECT*>(&rect))));
 }
 
 CEdit* CListCtrl::EditLabel(int index)
 {
-    return static_cast<CEdit*>(FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_EDITLABEL, static_cast<WPARAM>(index)))));
+    return static_cast<CEdit*>(
+        FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_EDITLABEL, static_cast<WPARAM>(index)))));
 }
 
 CEdit* CListCtrl::GetEditControl() const
@@ -602,8 +492,8 @@ BOOL CTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     return CWnd::Create(WC_TREEVIEW, nullptr, style, rect, parent, id);
 }
 
-HTREEITEM CTreeCtrl::InsertItem(UINT mask, LPCTSTR text, int image, int selectedImage, UINT state, UINT stateMask,
-                                LPARAM param, HTREEITEM parent, HTREEITEM after)
+HTREEITEM CTreeCtrl::InsertItem(UINT mask, LPCTSTR text, int image, int selectedImage, UINT state,
+                                UINT stateMask, LPARAM param, HTREEITEM parent, HTREEITEM after)
 {
     TVINSERTSTRUCT insert = {};
     insert.hParent = parent;
@@ -625,7 +515,8 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR text, HTREEITEM parent, HTREEITEM after)
 
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after)
 {
-    return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, image, selectedImage, 0, 0, 0, parent, after);
+    return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, image, selectedImage, 0, 0, 0,
+                      parent, after);
 }
 
 CString CTreeCtrl::GetItemText(HTREEITEM item) const
@@ -722,17 +613,6 @@ BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const
     return info.cChildren != 0;
 }
 
-CImageList* CTreeCtrl::SetImageList(CImageList* list, int kind)
-{
-    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(
-        TVM_SETIMAGELIST, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(list ? list->m_hImageList : nullptr))));
-}
-
-CImageList* CTreeCtrl::GetImageList(UINT kind) const
-{
-    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(TVM_GETIMAGELIST, kind)));
-}
-
 HTREEITEM CTreeCtrl::HitTest(CPoint point, UINT* flags) const
 {
     TVHITTESTINFO info = {};
@@ -752,26 +632,16 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM item, LPRECT rect, BOOL textOnly) const
 
 CEdit* CTreeCtrl::EditLabel(HTREEITEM item)
 {
-    return static_cast<CEdit*>(FromHandle(reinterpret_cast<HWND>(SendMessage(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)))));
-}
-
-CImageList* CTreeCtrl::CreateDragImage(HTREEITEM item)
-{
-    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SendMessage(TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(item)));
-    if (!list)
-        return nullptr;
-    // The caller owns and deletes the new list.
-    CImageList* image = new CImageList;
-    image->Attach(list);
-    return image;
+    return static_cast<CEdit*>(
+        FromHandle(reinterpret_cast<HWND>(SendMessage(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)))));
 }
 
 // ---- Tool tips, address, rich edit ----------------------------------------------------------------------
 
 BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style)
 {
-    return CWnd::CreateEx(0, TOOLTIPS_CLASS, nullptr, WS_POPUP | style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                          CW_USEDEFAULT, parent ? parent->m_hWnd : nullptr, nullptr, nullptr);
+    return CWnd::CreateEx(0, TOOLTIPS_CLASS, nullptr, WS_POPUP | style, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, parent ? parent->m_hWnd : nullptr, nullptr, nullptr);
 }
 
 BOOL CToolTipCtrl::AddTool(CWnd* wnd, LPCTSTR text, LPCRECT rect, UINT_PTR id)
@@ -874,7 +744,8 @@ DWORD CRichEditCtrl::GetDefaultCharFormat(CHARFORMAT& format) const
 DWORD CRichEditCtrl::GetSelectionCharFormat(CHARFORMAT& format) const
 {
     format.cbSize = sizeof(format);
-    return static_cast<DWORD>(SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format)));
+    return static_cast<DWORD>(
+        SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format)));
 }
 
 BOOL CRichEditCtrl::SetDefaultCharFormat(CHARFORMAT& format)

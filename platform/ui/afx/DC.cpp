@@ -30,7 +30,10 @@ HDC CDC::Detach()
     return dc;
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* dc) { return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr)); }
+BOOL CDC::CreateCompatibleDC(CDC* dc)
+{
+    return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr));
+}
 
 BOOL CDC::DeleteDC()
 {
@@ -46,6 +49,20 @@ CDC* CDC::FromHandle(HDC dc)
     static std::mutex lock;
     static auto* map = new std::unordered_map<HDC, CDC*>;
     std::lock_guard<std::mutex> guard(lock);
+    if (map->size() >= 512 && !map->count(dc))
+    {
+        // Device contexts come and go with every paint: wrappers of those gone go first.
+        for (auto it = map->begin(); it != map->end();)
+        {
+            if (::GetObjectType(it->first) == 0)
+            {
+                delete it->second;
+                it = map->erase(it);
+            }
+            else
+                ++it;
+        }
+    }
     CDC*& slot = (*map)[dc];
     if (!slot)
     {
@@ -73,7 +90,8 @@ CFont* CDC::SelectObject(CFont* font)
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap)
 {
-    return bitmap ? CBitmap::FromHandle(static_cast<HBITMAP>(::SelectObject(m_hDC, bitmap->m_hObject))) : nullptr;
+    return bitmap ? CBitmap::FromHandle(static_cast<HBITMAP>(::SelectObject(m_hDC, bitmap->m_hObject)))
+                  : nullptr;
 }
 
 CGdiObject* CDC::SelectStockObject(int index)
@@ -82,7 +100,10 @@ CGdiObject* CDC::SelectStockObject(int index)
     return stock ? CGdiObject::FromHandle(::SelectObject(m_hDC, stock)) : nullptr;
 }
 
-CFont* CDC::GetCurrentFont() const { return CFont::FromHandle(static_cast<HFONT>(::GetCurrentObject(m_hDC, OBJ_FONT))); }
+CFont* CDC::GetCurrentFont() const
+{
+    return CFont::FromHandle(static_cast<HFONT>(::GetCurrentObject(m_hDC, OBJ_FONT)));
+}
 
 CBitmap* CDC::GetCurrentBitmap() const
 {
@@ -105,7 +126,8 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color)
 
 void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight)
 {
-    Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, topLeft, bottomRight);
+    Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, topLeft,
+               bottomRight);
 }
 
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight)
@@ -141,7 +163,10 @@ CPaintDC::~CPaintDC()
     Detach();
 }
 
-CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { Attach(::GetDC(m_hWnd)); }
+CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr)
+{
+    Attach(::GetDC(m_hWnd));
+}
 
 CClientDC::~CClientDC()
 {

@@ -1,8 +1,8 @@
 #include "ui/afx/DataExchange.h"
 
-#include "ui/CommCtrl.h"
-#include "ui/afx/Controls.h"
 #include "ui/afx/App.h"
+#include "ui/afx/Controls.h"
+#include "ui/CommCtrl.h"
 #include "win32/NumberText.h"
 
 #include <cerrno>
@@ -90,7 +90,8 @@ void ExchangeSigned(CDataExchange* dx, int id, T& value, const char* failText)
     if (dx->m_bSaveAndValidate)
     {
         long long parsed = 0;
-        if (!ParseInteger(TextOf(control), std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), parsed))
+        if (!ParseInteger(TextOf(control), std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+                          parsed))
         {
             AfxMessageBox(failText, MB_ICONEXCLAMATION);
             dx->Fail();
@@ -165,17 +166,30 @@ void DDX_Text(CDataExchange* dx, int id, CString& value)
         ::SetWindowText(control, value);
 }
 
-void DDX_Text(CDataExchange* dx, int id, int& value) { ExchangeSigned(dx, id, value, "Please enter an integer."); }
-void DDX_Text(CDataExchange* dx, int id, LONG& value) { ExchangeSigned(dx, id, value, "Please enter an integer."); }
+void DDX_Text(CDataExchange* dx, int id, int& value)
+{
+    ExchangeSigned(dx, id, value, "Please enter an integer.");
+}
 void DDX_Text(CDataExchange* dx, int id, short& value)
 {
     ExchangeSigned(dx, id, value, "Please enter an integer between -32768 and 32767.");
 }
-void DDX_Text(CDataExchange* dx, int id, UINT& value) { ExchangeUnsigned(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, DWORD& value) { ExchangeUnsigned(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, BYTE& value) { ExchangeUnsigned(dx, id, value); }
-void DDX_Text(CDataExchange* dx, int id, double& value) { ExchangeFloat(dx, id, value, 15); }
-void DDX_Text(CDataExchange* dx, int id, float& value) { ExchangeFloat(dx, id, value, 6); }
+void DDX_Text(CDataExchange* dx, int id, UINT& value)
+{
+    ExchangeUnsigned(dx, id, value);
+}
+void DDX_Text(CDataExchange* dx, int id, BYTE& value)
+{
+    ExchangeUnsigned(dx, id, value);
+}
+void DDX_Text(CDataExchange* dx, int id, double& value)
+{
+    ExchangeFloat(dx, id, value, 15);
+}
+void DDX_Text(CDataExchange* dx, int id, float& value)
+{
+    ExchangeFloat(dx, id, value, 6);
+}
 
 void DDX_Check(CDataExchange* dx, int id, int& value)
 {
@@ -185,11 +199,7 @@ void DDX_Check(CDataExchange* dx, int id, int& value)
     if (dx->m_bSaveAndValidate)
         value = static_cast<int>(::SendMessage(control, BM_GETCHECK, 0, 0));
     else
-    {
-        if (value < 0 || value > 2)
-            value = 0;
-        ::SendMessage(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
-    }
+        ::SendMessage(control, BM_SETCHECK, static_cast<WPARAM>(value >= 0 && value <= 2 ? value : 0), 0);
 }
 
 void DDX_Radio(CDataExchange* dx, int id, int& value)
@@ -240,7 +250,8 @@ void DDX_CBString(CDataExchange* dx, int id, CString& value)
         else
             value = TextOf(control);
     }
-    else if (::SendMessage(control, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value))) == CB_ERR)
+    else if (::SendMessage(control, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value))) == CB_ERR)
         ::SetWindowText(control, value);
 }
 
@@ -269,7 +280,8 @@ void DDX_LBString(CDataExchange* dx, int id, CString& value)
             static_cast<CListBox*>(CWnd::FromHandle(control))->GetText(selected, value);
     }
     else
-        ::SendMessage(control, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value)));
+        ::SendMessage(control, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                      reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value)));
 }
 
 void DDX_Slider(CDataExchange* dx, int id, int& value)

@@ -4,15 +4,17 @@
 // (UpdateData(FALSE)) or from them (UpdateData(TRUE)). A value that does not parse tells the user,
 // puts the focus on its control and ends the exchange: UpdateData returns FALSE.
 
-#include "ui/Export.h"
 #include "ui/afx/String.h"
 #include "ui/afx/Wnd.h"
+#include "ui/Export.h"
 #include "win32/Types.h"
 
 class UI_API CDataExchange
 {
 public:
-    CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
+    CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog)
+    {
+    }
 
     BOOL m_bSaveAndValidate;
     CWnd* m_pDlgWnd;
@@ -32,10 +34,9 @@ public:
 
 UI_API void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 UI_API void DDX_Text(CDataExchange* dx, int id, CString& value);
+// LONG is int and DWORD is UINT here.
 UI_API void DDX_Text(CDataExchange* dx, int id, int& value);
 UI_API void DDX_Text(CDataExchange* dx, int id, UINT& value);
-UI_API void DDX_Text(CDataExchange* dx, int id, LONG& value);
-UI_API void DDX_Text(CDataExchange* dx, int id, DWORD& value);
 UI_API void DDX_Text(CDataExchange* dx, int id, short& value);
 UI_API void DDX_Text(CDataExchange* dx, int id, BYTE& value);
 UI_API void DDX_Text(CDataExchange* dx, int id, double& value);

@@ -61,20 +61,13 @@ INT_PTR CDialog::DoModal()
     HookWindowCreate(this);
     INT_PTR result;
     if (m_lpDialogTemplate)
-        result = ::DialogBoxIndirectParam(AfxGetResourceHandle(), m_lpDialogTemplate, owner, &CDialog::AfxDlgProc,
-                                          reinterpret_cast<LPARAM>(this));
+        result = ::DialogBoxIndirectParam(AfxGetResourceHandle(), m_lpDialogTemplate, owner,
+                                          &CDialog::AfxDlgProc, reinterpret_cast<LPARAM>(this));
     else
         result = ::DialogBoxParam(nullptr, m_lpszTemplateName, owner, &CDialog::AfxDlgProc,
                                   reinterpret_cast<LPARAM>(this));
     UnhookWindowCreate();
-    // The dialog window is gone by now; a window that never routed its end through us is let go here.
-    if (m_hWnd)
-    {
-        if (::IsWindow(m_hWnd))
-            ::DestroyWindow(m_hWnd);
-        if (m_hWnd)
-            Detach();
-    }
+    // The dialog window is gone by now and WM_NCDESTROY has let this object go.
     return result;
 }
 
@@ -85,7 +78,10 @@ BOOL CDialog::InitModalIndirect(const SDialogTemplate* dialogTemplate, CWnd* par
     return dialogTemplate != nullptr;
 }
 
-BOOL CDialog::Create(UINT templateId, CWnd* parent) { return Create(MAKEINTRESOURCE(templateId), parent); }
+BOOL CDialog::Create(UINT templateId, CWnd* parent)
+{
+    return Create(MAKEINTRESOURCE(templateId), parent);
+}
 
 BOOL CDialog::Create(LPCTSTR templateName, CWnd* parent)
 {
@@ -96,16 +92,14 @@ BOOL CDialog::Create(LPCTSTR templateName, CWnd* parent)
         m_nIDHelp = LOWORD(reinterpret_cast<ULONG_PTR>(templateName));
     m_pParentWnd = parent;
     HookWindowCreate(this);
-    HWND hwnd = ::CreateDialogParam(nullptr, templateName, parent ? parent->m_hWnd : nullptr, &CDialog::AfxDlgProc,
-                                    reinterpret_cast<LPARAM>(this));
-    UnhookWindowCreate();
+    HWND hwnd = ::CreateDialogParam(nullptr, templateName, parent ? parent->m_hWnd : nullptr,
+                                    &CDialog::AfxDlgProc, reinterpret_cast<LPARAM>(this));
+    bool attached = UnhookWindowCreate();
     if (!hwnd)
-    {
-        if (m_hWnd)
-            Detach();
         return FALSE;
-    }
-    return m_hWnd == hwnd;
+    if (!attached)
+        SubclassWindow(hwnd);
+    return TRUE;
 }
 
 BOOL CDialog::CreateIndirect(const SDialogTemplate* dialogTemplate, CWnd* parent)
@@ -115,19 +109,21 @@ BOOL CDialog::CreateIndirect(const SDialogTemplate* dialogTemplate, CWnd* parent
     m_lpDialogTemplate = dialogTemplate;
     m_pParentWnd = parent;
     HookWindowCreate(this);
-    HWND hwnd = ::CreateDialogIndirectParam(AfxGetResourceHandle(), dialogTemplate, parent ? parent->m_hWnd : nullptr,
-                                            &CDialog::AfxDlgProc, reinterpret_cast<LPARAM>(this));
-    UnhookWindowCreate();
+    HWND hwnd =
+        ::CreateDialogIndirectParam(AfxGetResourceHandle(), dialogTemplate, parent ? parent->m_hWnd : nullptr,
+                                    &CDialog::AfxDlgProc, reinterpret_cast<LPARAM>(this));
+    bool attached = UnhookWindowCreate();
     if (!hwnd)
-    {
-        if (m_hWnd)
-            Detach();
         return FALSE;
-    }
-    return m_hWnd == hwnd;
+    if (!attached)
+        SubclassWindow(hwnd);
+    return TRUE;
 }
 
-void CDialog::EndDialog(int result) { ::EndDialog(m_hWnd, result); }
+void CDialog::EndDialog(int result)
+{
+    ::EndDialog(m_hWnd, result);
+}
 
 BOOL CDialog::OnInitDialog()
 {
@@ -142,7 +138,10 @@ void CDialog::OnOK()
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
 
 BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {

@@ -3,10 +3,10 @@
 // CDialog: a dialog from a template of the resource chain, modal (DoModal runs a nested loop until
 // EndDialog) or modeless (Create). IDOK and IDCANCEL reach the virtual OnOK and OnCancel.
 
+#include "ui/afx/Wnd.h"
 #include "ui/Export.h"
 #include "ui/Resources.h"
 #include "ui/WinUser.h"
-#include "ui/afx/Wnd.h"
 
 class UI_API CDialog : public CWnd
 {

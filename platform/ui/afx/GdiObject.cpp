@@ -1,9 +1,12 @@
 #include "ui/afx/GdiObject.h"
 
-#include "ui/WinUser.h"
+#include "ui/afx/App.h"
 #include "ui/afx/DC.h"
+#include "ui/Resources.h"
+#include "ui/WinUser.h"
 
 #include <mutex>
+#include <typeinfo>
 #include <unordered_map>
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
@@ -30,7 +33,22 @@ T* CGdiObject::TemporaryFor(HGDIOBJ object)
     if (!object)
         return nullptr;
     std::lock_guard<std::mutex> lock(sTemporaryLock);
-    CGdiObject*& slot = Temporaries()[RUNTIME_CLASS(T)][object];
+    auto& wrappers = Temporaries()[&typeid(T)];
+    if (wrappers.size() >= 512 && !wrappers.count(object))
+    {
+        // Handles are made and deleted all the time: wrappers of handles that are gone go first.
+        for (auto it = wrappers.begin(); it != wrappers.end();)
+        {
+            if (::GetObjectType(it->first) == 0)
+            {
+                delete it->second;
+                it = wrappers.erase(it);
+            }
+            else
+                ++it;
+        }
+    }
+    CGdiObject*& slot = wrappers[object];
     if (!slot)
     {
         T* wrapper = new T;
@@ -70,9 +88,15 @@ BOOL CGdiObject::DeleteObject()
     return ::DeleteObject(object);
 }
 
-int CGdiObject::GetObject(int size, LPVOID buffer) const { return ::GetObjectA(m_hObject, size, buffer); }
+int CGdiObject::GetObject(int size, LPVOID buffer) const
+{
+    return ::GetObjectA(m_hObject, size, buffer);
+}
 
-UINT CGdiObject::GetObjectType() const { return m_hObject ? ::GetObjectType(m_hObject) : 0; }
+UINT CGdiObject::GetObjectType() const
+{
+    return m_hObject ? ::GetObjectType(m_hObject) : 0;
+}
 
 BOOL CGdiObject::CreateStockObject(int index)
 {
@@ -82,19 +106,37 @@ BOOL CGdiObject::CreateStockObject(int index)
     return m_hObject != nullptr;
 }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) { return TemporaryFor<CGdiObject>(object); }
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ object)
+{
+    return TemporaryFor<CGdiObject>(object);
+}
 
-BOOL CPen::CreatePen(int style, int width, COLORREF color) { return Attach(::CreatePen(style, width, color)); }
-CPen* CPen::FromHandle(HPEN pen) { return TemporaryFor<CPen>(pen); }
+BOOL CPen::CreatePen(int style, int width, COLORREF color)
+{
+    return Attach(::CreatePen(style, width, color));
+}
+CPen* CPen::FromHandle(HPEN pen)
+{
+    return TemporaryFor<CPen>(pen);
+}
 
-BOOL CBrush::CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
+BOOL CBrush::CreateSolidBrush(COLORREF color)
+{
+    return Attach(::CreateSolidBrush(color));
+}
 BOOL CBrush::CreatePatternBrush(CBitmap* bitmap)
 {
     return bitmap ? Attach(::CreatePatternBrush(static_cast<HBITMAP>(*bitmap))) : FALSE;
 }
-CBrush* CBrush::FromHandle(HBRUSH brush) { return TemporaryFor<CBrush>(brush); }
+CBrush* CBrush::FromHandle(HBRUSH brush)
+{
+    return TemporaryFor<CBrush>(brush);
+}
 
-BOOL CFont::CreateFontIndirect(const LOGFONT* font) { return font ? Attach(::CreateFontIndirectA(font)) : FALSE; }
+BOOL CFont::CreateFontIndirect(const LOGFONT* font)
+{
+    return font ? Attach(::CreateFontIndirectA(font)) : FALSE;
+}
 
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                        BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
@@ -135,10 +177,19 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONT* font, CDC* dc)
     return CreateFontIndirect(&scaled);
 }
 
-CFont* CFont::FromHandle(HFONT font) { return TemporaryFor<CFont>(font); }
+CFont* CFont::FromHandle(HFONT font)
+{
+    return TemporaryFor<CFont>(font);
+}
 
-BOOL CBitmap::LoadBitmap(UINT id) { return LoadBitmap(MAKEINTRESOURCE(id)); }
-BOOL CBitmap::LoadBitmap(LPCTSTR name) { return Attach(::LoadBitmapA(AfxFindResourceHandle(name, RT_BITMAP), name)); }
+BOOL CBitmap::LoadBitmap(UINT id)
+{
+    return LoadBitmap(MAKEINTRESOURCE(id));
+}
+BOOL CBitmap::LoadBitmap(LPCTSTR name)
+{
+    return Attach(::LoadBitmapA(AfxFindResourceHandle(name, RT_BITMAP), name));
+}
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {
@@ -150,4 +201,7 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
     return Attach(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, width, height));
 }
 
-CBitmap* CBitmap::FromHandle(HBITMAP bitmap) { return TemporaryFor<CBitmap>(bitmap); }
+CBitmap* CBitmap::FromHandle(HBITMAP bitmap)
+{
+    return TemporaryFor<CBitmap>(bitmap);
+}

@@ -3,9 +3,9 @@
 // The framework's GDI object classes. Each owns its handle (deleted with the object) unless the handle
 // was only wrapped by FromHandle, or taken back with Detach.
 
+#include "ui/afx/Object.h"
 #include "ui/Export.h"
 #include "ui/WinGdi.h"
-#include "ui/afx/Object.h"
 #include "win32/Types.h"
 
 class CDC;

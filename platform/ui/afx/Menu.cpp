@@ -1,8 +1,8 @@
 #include "ui/afx/Menu.h"
 
-#include "ui/Resources.h"
 #include "ui/afx/CmdTarget.h"
 #include "ui/afx/Wnd.h"
+#include "ui/Resources.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -47,9 +47,15 @@ HMENU CMenu::Detach()
     return menu;
 }
 
-BOOL CMenu::LoadMenu(UINT id) { return LoadMenu(MAKEINTRESOURCE(id)); }
+BOOL CMenu::LoadMenu(UINT id)
+{
+    return LoadMenu(MAKEINTRESOURCE(id));
+}
 
-BOOL CMenu::LoadMenu(LPCTSTR name) { return Attach(::LoadMenu(nullptr, name)); }
+BOOL CMenu::LoadMenu(LPCTSTR name)
+{
+    return Attach(::LoadMenu(nullptr, name));
+}
 
 BOOL CMenu::DestroyMenu()
 {
@@ -80,7 +86,10 @@ void CCmdUI::SetCheck(int check)
         m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(check));
 }
 
-void CCmdUI::SetRadio(BOOL on) { SetCheck(on ? 1 : 0); }
+void CCmdUI::SetRadio(BOOL on)
+{
+    SetCheck(on ? 1 : 0);
+}
 
 void CCmdUI::SetText(LPCTSTR text)
 {

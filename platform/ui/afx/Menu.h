@@ -2,9 +2,9 @@
 
 // CMenu over an HMENU, and CCmdUI, through which update handlers set the state of a command's item.
 
+#include "ui/afx/Object.h"
 #include "ui/Export.h"
 #include "ui/WinUser.h"
-#include "ui/afx/Object.h"
 
 class CCmdTarget;
 class CWnd;
@@ -51,12 +51,18 @@ public:
     BOOL RemoveMenu(UINT position, UINT flags) { return ::RemoveMenu(m_hMenu, position, flags); }
     BOOL DeleteMenu(UINT position, UINT flags) { return ::DeleteMenu(m_hMenu, position, flags); }
     UINT EnableMenuItem(UINT item, UINT flags) { return ::EnableMenuItem(m_hMenu, item, flags); }
-    UINT CheckMenuItem(UINT item, UINT flags) { return static_cast<UINT>(::CheckMenuItem(m_hMenu, item, flags)); }
+    UINT CheckMenuItem(UINT item, UINT flags)
+    {
+        return static_cast<UINT>(::CheckMenuItem(m_hMenu, item, flags));
+    }
     BOOL CheckMenuRadioItem(UINT first, UINT last, UINT item, UINT flags)
     {
         return ::CheckMenuRadioItem(m_hMenu, first, last, item, flags);
     }
-    BOOL SetDefaultItem(UINT item, BOOL byPosition = FALSE) { return ::SetMenuDefaultItem(m_hMenu, item, byPosition); }
+    BOOL SetDefaultItem(UINT item, BOOL byPosition = FALSE)
+    {
+        return ::SetMenuDefaultItem(m_hMenu, item, byPosition);
+    }
     int GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
     UINT GetMenuItemID(int position) const { return ::GetMenuItemID(m_hMenu, position); }
     UINT GetMenuState(UINT item, UINT flags) const { return ::GetMenuState(m_hMenu, item, flags); }

@@ -14,7 +14,10 @@ public:
     CSize(SIZE size) : SIZE(size) {}
     CSize(POINT point) : SIZE{point.x, point.y} {}
     // Low word cx, high word cy, as packed in a message argument.
-    explicit CSize(DWORD packed) : SIZE{static_cast<SHORT>(LOWORD(packed)), static_cast<SHORT>(HIWORD(packed))} {}
+    explicit CSize(DWORD packed)
+        : SIZE{static_cast<SHORT>(LOWORD(packed)), static_cast<SHORT>(HIWORD(packed))}
+    {
+    }
 
     bool operator==(SIZE other) const { return cx == other.cx && cy == other.cy; }
     bool operator!=(SIZE other) const { return !(*this == other); }

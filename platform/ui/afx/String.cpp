@@ -1,5 +1,7 @@
 #include "ui/afx/String.h"
 
+#include "ui/Resources.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -437,8 +439,12 @@ void CString::ReleaseBuffer(int newLength)
 
 BOOL CString::LoadStringA(UINT id)
 {
-    (void)id;
-    return FALSE;
+    // The whole entry, found along the resource chain (the program's table first).
+    LPCSTR text = ::FindStringResource(nullptr, id, nullptr);
+    if (!text)
+        return FALSE;
+    mText = text;
+    return TRUE;
 }
 
 CString operator+(const CString& a, const CString& b)

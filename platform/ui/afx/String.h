@@ -130,10 +130,16 @@ public:
     // reach the one function whichever header came first.
     BOOL LoadStringA(UINT id);
 #ifndef LoadString
-    BOOL LoadString(UINT id) { return LoadStringA(id); }
+    BOOL LoadString(UINT id)
+    {
+        return LoadStringA(id);
+    }
 #endif
 
-    const std::string& Str() const { return mText; }
+    const std::string& Str() const
+    {
+        return mText;
+    }
 
     friend UI_API CString operator+(const CString& a, const CString& b);
     friend UI_API CString operator+(const CString& a, LPCTSTR b);

@@ -2,10 +2,11 @@
 
 #include "ui/afx/App.h"
 #include "ui/afx/Controls.h"
-#include "ui/afx/DC.h"
 #include "ui/afx/DataExchange.h"
+#include "ui/afx/DC.h"
 #include "ui/afx/Frame.h"
 #include "ui/afx/Menu.h"
+#include "ui/afx/Private.h"
 #include "ui/user/WindowObject.h"
 
 #include <map>
@@ -44,9 +45,30 @@ struct StCurrentMessage
     ~StCurrentMessage() { tMessages.pop_back(); }
 };
 
-void DeleteTemporary(void* value) { delete static_cast<CWnd*>(value); }
+void DeleteTemporary(void* value)
+{
+    delete static_cast<CWnd*>(value);
+}
 
-bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+bool IsCtlColor(UINT message)
+{
+    return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+}
+
+// Asks a command's update handler whether the command is enabled, touching no item.
+class CTestCmdUI : public CCmdUI
+{
+public:
+    void Enable(BOOL on) override
+    {
+        mEnabled = on;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCTSTR) override {}
+    BOOL mEnabled = TRUE;
+};
 } // namespace
 
 // Class names handed out by AfxRegisterWndClass, one per set of attributes.
@@ -90,7 +112,7 @@ struct AfxWindowRegistry
         WNDCLASS wc = {};
         wc.style = CS_DBLCLKS;
         wc.lpfnWndProc = &CWnd::AfxWndProc;
-        wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+        wc.hCursor = AfxStandardCursor(IDC_ARROW);
         wc.lpszClassName = AFX_WND_CLASS;
         ::RegisterClass(&wc);
         defaultRegistered = true;
@@ -223,16 +245,29 @@ void CWnd::AttachCreated(HWND hwnd, CWnd* wnd)
         wnd->m_pfnSuper = old;
 }
 
+namespace
+{
+// Whether the hooked creation reached its window (the object was attached, and may since be gone).
+thread_local bool tHookFired = false;
+} // namespace
+
 void CWnd::HookWindowCreate(CWnd* wnd)
 {
-    ui::HookNextWindowCreation([](HWND hwnd, void* context) { AttachCreated(hwnd, static_cast<CWnd*>(context)); },
-                               wnd);
+    AfxInstallToolTipFilter();
+    tHookFired = false;
+    ui::HookNextWindowCreation(
+        [](HWND hwnd, void* context)
+        {
+            tHookFired = true;
+            AttachCreated(hwnd, static_cast<CWnd*>(context));
+        },
+        wnd);
 }
 
 bool CWnd::UnhookWindowCreate()
 {
     ui::HookNextWindowCreation(nullptr, nullptr);
-    return true;
+    return tHookFired;
 }
 
 LRESULT CALLBACK CWnd::AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -247,15 +282,25 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     }
     if (message == WM_NCDESTROY && FromHandlePermanent(hwnd) == wnd)
     {
-        // The window is gone: the object lets go of it, then may free itself.
+        // The window is gone: the object lets go of it, then may free itself. The end of the main
+        // window ends the application's message loop when one runs.
         wnd->m_pfnSuper = nullptr;
         wnd->Detach();
+        if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd == wnd)
+        {
+            thread->m_pMainWnd = nullptr;
+            if (thread->mRunning)
+                ::PostQuitMessage(0);
+        }
         wnd->PostNcDestroy();
     }
     return result;
 }
 
-const MSG* CWnd::GetCurrentMessage() { return tMessages.empty() ? nullptr : &tMessages.back(); }
+const MSG* CWnd::GetCurrentMessage()
+{
+    return tMessages.empty() ? nullptr : &tMessages.back();
+}
 
 LRESULT CWnd::Default()
 {
@@ -279,8 +324,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), param);
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int width,
-                    int height, HWND parent, HMENU idOrMenu, LPVOID param)
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU idOrMenu, LPVOID param)
 {
     if (m_hWnd)
         return FALSE;
@@ -308,17 +353,17 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
         cs.lpszClass = AFX_WND_CLASS;
     }
     HookWindowCreate(this);
-    HWND hwnd = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
-                                 cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    UnhookWindowCreate();
+    HWND hwnd =
+        ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
+                         cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    bool attached = UnhookWindowCreate();
+    // A window that failed during its creation was destroyed again (WM_NCDESTROY let this object go and
+    // may have freed it): then nothing of it is touched here.
     if (!hwnd)
-    {
-        // A window that failed during its creation was destroyed; this object may no longer hold it.
-        if (m_hWnd)
-            Detach();
         return FALSE;
-    }
-    return m_hWnd == hwnd;
+    if (!attached)
+        SubclassWindow(hwnd);
+    return TRUE;
 }
 
 BOOL CWnd::DestroyWindow()
@@ -333,7 +378,10 @@ BOOL CWnd::DestroyWindow()
     return destroyed;
 }
 
-BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&)
+{
+    return TRUE;
+}
 
 void CWnd::PreSubclassWindow() {}
 
@@ -390,9 +438,14 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     int code = HIWORD(wParam);
     if (!control)
     {
-        // Menus (0) and accelerators (1) are commands.
+        // Menus (0) and accelerators (1) are commands; one its update handler disables is not run.
         if (id == 0)
             return FALSE;
+        CTestCmdUI state;
+        state.m_nID = id;
+        OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr);
+        if (!state.mEnabled)
+            return TRUE;
         code = CN_COMMAND;
     }
     else
@@ -429,7 +482,8 @@ BOOL CWnd::ReflectMessage(HWND child, UINT message, WPARAM wParam, LPARAM lParam
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message == WM_COMMAND)
-        return DispatchEntries(WM_COMMAND + WM_REFLECT_BASE, HIWORD(wParam), 0, wParam, lParam, result, nullptr);
+        return DispatchEntries(WM_COMMAND + WM_REFLECT_BASE, HIWORD(wParam), 0, wParam, lParam, result,
+                               nullptr);
     if (message == WM_NOTIFY)
     {
         NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
@@ -443,20 +497,23 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     }
     switch (message)
     {
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_COMPAREITEM:
-    case WM_DELETEITEM:
-    case WM_PARENTNOTIFY:
-        return DispatchEntries(message + WM_REFLECT_BASE, 0, 0, wParam, lParam, result, nullptr);
-    default:
-        return FALSE;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM:
+        case WM_COMPAREITEM:
+        case WM_DELETEITEM:
+        case WM_PARENTNOTIFY:
+            return DispatchEntries(message + WM_REFLECT_BASE, 0, 0, wParam, lParam, result, nullptr);
+        default:
+            return FALSE;
     }
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep)
 {
@@ -468,7 +525,10 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
     }
 }
 
-int CWnd::SetDlgCtrlID(int id) { return static_cast<int>(::SetWindowLong(m_hWnd, GWL_ID, id)); }
+int CWnd::SetDlgCtrlID(int id)
+{
+    return static_cast<int>(::SetWindowLong(m_hWnd, GWL_ID, id));
+}
 
 CWnd* CWnd::GetOwner() const
 {
@@ -516,7 +576,8 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags)
         return FALSE;
     ::SetWindowLong(m_hWnd, GWL_STYLE, static_cast<LONG>(changed));
     if (flags)
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
     return TRUE;
 }
 
@@ -528,7 +589,8 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags)
         return FALSE;
     ::SetWindowLong(m_hWnd, GWL_EXSTYLE, static_cast<LONG>(changed));
     if (flags)
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
     return TRUE;
 }
 
@@ -572,22 +634,40 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
     ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
+CDC* CWnd::GetDC()
+{
+    return CDC::FromHandle(::GetDC(m_hWnd));
+}
 
-int CWnd::ReleaseDC(CDC* dc) { return dc ? ::ReleaseDC(m_hWnd, dc->m_hDC) : 0; }
+int CWnd::ReleaseDC(CDC* dc)
+{
+    return dc ? ::ReleaseDC(m_hWnd, dc->m_hDC) : 0;
+}
 
-CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
+CMenu* CWnd::GetMenu() const
+{
+    return CMenu::FromHandle(::GetMenu(m_hWnd));
+}
 
-BOOL CWnd::SetMenu(CMenu* menu) { return ::SetMenu(m_hWnd, menu ? menu->m_hMenu : nullptr); }
+BOOL CWnd::SetMenu(CMenu* menu)
+{
+    return ::SetMenu(m_hWnd, menu ? menu->m_hMenu : nullptr);
+}
 
-CMenu* CWnd::GetSystemMenu(BOOL revert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert)); }
+CMenu* CWnd::GetSystemMenu(BOOL revert) const
+{
+    return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert));
+}
 
 void CWnd::SetFont(CFont* font, BOOL redraw)
 {
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font ? font->m_hObject : nullptr), redraw);
 }
 
-CFont* CWnd::GetFont() const { return CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT))); }
+CFont* CWnd::GetFont() const
+{
+    return CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+}
 
 HICON CWnd::SetIcon(HICON icon, BOOL big)
 {
@@ -644,62 +724,213 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate)
 void CWnd::DoDataExchange(CDataExchange*) {}
 
 // Default handlers: the window's own processing of the message being handled.
-int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
-void CWnd::OnDestroy() { Default(); }
-void CWnd::OnNcDestroy() { Default(); }
-void CWnd::OnClose() { Default(); }
-void CWnd::OnPaint() { Default(); }
-BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
-void CWnd::OnSize(UINT, int, int) { Default(); }
-void CWnd::OnSizing(UINT, LPRECT) { Default(); }
-void CWnd::OnMove(int, int) { Default(); }
-void CWnd::OnMoving(UINT, LPRECT) { Default(); }
-void CWnd::OnTimer(UINT_PTR) { Default(); }
-void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
-void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
-void CWnd::OnEnable(BOOL) { Default(); }
-void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
-void CWnd::OnWindowPosChanging(WINDOWPOS*) { Default(); }
-void CWnd::OnWindowPosChanged(WINDOWPOS*) { Default(); }
-void CWnd::OnSetFocus(CWnd*) { Default(); }
-void CWnd::OnKillFocus(CWnd*) { Default(); }
-BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
-void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonDblClk(UINT, CPoint) { Default(); }
-void CWnd::OnMButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnMButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
-BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
-void CWnd::OnMouseLeave() { Default(); }
-int CWnd::OnMouseActivate(CWnd*, UINT, UINT) { return static_cast<int>(Default()); }
-void CWnd::OnCaptureChanged(CWnd*) { Default(); }
-void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
-void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
-void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
-void CWnd::OnSysKeyDown(UINT, UINT, UINT) { Default(); }
-UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
-void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
-HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
-void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
-LRESULT CWnd::OnNcHitTest(CPoint) { return Default(); }
-void CWnd::OnNcPaint() { Default(); }
-void CWnd::OnDropFiles(HDROP) { Default(); }
-void CWnd::OnInitMenu(CMenu*) { Default(); }
-void CWnd::OnHotKey(UINT, UINT, UINT) { Default(); }
-void CWnd::OnSysColorChange() { Default(); }
-void CWnd::OnParentNotify(UINT, LPARAM) { Default(); }
-void CWnd::OnCancelMode() { Default(); }
-void CWnd::OnSetFont(CFont*, BOOL) { Default(); }
+int CWnd::OnCreate(LPCREATESTRUCT)
+{
+    return static_cast<int>(Default());
+}
+void CWnd::OnDestroy()
+{
+    Default();
+}
+void CWnd::OnNcDestroy()
+{
+    Default();
+}
+void CWnd::OnClose()
+{
+    Default();
+}
+void CWnd::OnPaint()
+{
+    Default();
+}
+BOOL CWnd::OnEraseBkgnd(CDC*)
+{
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnSize(UINT, int, int)
+{
+    Default();
+}
+void CWnd::OnSizing(UINT, LPRECT)
+{
+    Default();
+}
+void CWnd::OnMove(int, int)
+{
+    Default();
+}
+void CWnd::OnMoving(UINT, LPRECT)
+{
+    Default();
+}
+void CWnd::OnTimer(UINT_PTR)
+{
+    Default();
+}
+void CWnd::OnShowWindow(BOOL, UINT)
+{
+    Default();
+}
+void CWnd::OnActivate(UINT, CWnd*, BOOL)
+{
+    Default();
+}
+void CWnd::OnEnable(BOOL)
+{
+    Default();
+}
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*)
+{
+    Default();
+}
+void CWnd::OnWindowPosChanging(WINDOWPOS*)
+{
+    Default();
+}
+void CWnd::OnWindowPosChanged(WINDOWPOS*)
+{
+    Default();
+}
+void CWnd::OnSetFocus(CWnd*)
+{
+    Default();
+}
+void CWnd::OnKillFocus(CWnd*)
+{
+    Default();
+}
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT)
+{
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnLButtonDown(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnLButtonUp(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnLButtonDblClk(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnRButtonDown(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnRButtonUp(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnRButtonDblClk(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnMButtonDown(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnMButtonUp(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnMouseMove(UINT, CPoint)
+{
+    Default();
+}
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint)
+{
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnMouseLeave()
+{
+    Default();
+}
+int CWnd::OnMouseActivate(CWnd*, UINT, UINT)
+{
+    return static_cast<int>(Default());
+}
+void CWnd::OnCaptureChanged(CWnd*)
+{
+    Default();
+}
+void CWnd::OnKeyDown(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnKeyUp(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnChar(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnSysKeyDown(UINT, UINT, UINT)
+{
+    Default();
+}
+UINT CWnd::OnGetDlgCode()
+{
+    return static_cast<UINT>(Default());
+}
+void CWnd::OnSysCommand(UINT, LPARAM)
+{
+    Default();
+}
+HCURSOR CWnd::OnQueryDragIcon()
+{
+    return reinterpret_cast<HCURSOR>(Default());
+}
+void CWnd::OnContextMenu(CWnd*, CPoint)
+{
+    Default();
+}
+LRESULT CWnd::OnNcHitTest(CPoint)
+{
+    return Default();
+}
+void CWnd::OnNcPaint()
+{
+    Default();
+}
+void CWnd::OnDropFiles(HDROP)
+{
+    Default();
+}
+void CWnd::OnInitMenu(CMenu*)
+{
+    Default();
+}
+void CWnd::OnHotKey(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnSysColorChange()
+{
+    Default();
+}
+void CWnd::OnParentNotify(UINT, LPARAM)
+{
+    Default();
+}
+void CWnd::OnCancelMode()
+{
+    Default();
+}
+void CWnd::OnSetFont(CFont*, BOOL)
+{
+    Default();
+}
 
 // Messages from controls go to the control first (reflection), then to the default processing.
 void CWnd::OnHScroll(UINT, UINT, CScrollBar* scrollBar)
 {
     const MSG* msg = GetCurrentMessage();
-    if (scrollBar && msg && ReflectMessage(scrollBar->m_hWnd, msg->message, msg->wParam, msg->lParam, nullptr))
+    if (scrollBar && msg &&
+        ReflectMessage(scrollBar->m_hWnd, msg->message, msg->wParam, msg->lParam, nullptr))
         return;
     Default();
 }
@@ -707,7 +938,8 @@ void CWnd::OnHScroll(UINT, UINT, CScrollBar* scrollBar)
 void CWnd::OnVScroll(UINT, UINT, CScrollBar* scrollBar)
 {
     const MSG* msg = GetCurrentMessage();
-    if (scrollBar && msg && ReflectMessage(scrollBar->m_hWnd, msg->message, msg->wParam, msg->lParam, nullptr))
+    if (scrollBar && msg &&
+        ReflectMessage(scrollBar->m_hWnd, msg->message, msg->wParam, msg->lParam, nullptr))
         return;
     Default();
 }
@@ -814,4 +1046,68 @@ INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const
     return id;
 }
 
-void CWnd::DragAcceptFiles(BOOL accept) { AfxDragAcceptFiles(m_hWnd, accept); }
+void CWnd::DragAcceptFiles(BOOL accept)
+{
+    AfxDragAcceptFiles(m_hWnd, accept);
+}
+
+void CWnd::FilterToolTipMessage(MSG* msg)
+{
+    UINT message = msg->message;
+    if (message != WM_MOUSEMOVE && message != WM_LBUTTONDOWN && message != WM_LBUTTONUP &&
+        message != WM_RBUTTONDOWN && message != WM_RBUTTONUP && message != WM_MBUTTONDOWN &&
+        message != WM_MBUTTONUP)
+        return;
+    CWnd* owner = nullptr;
+    for (HWND hwnd = msg->hwnd; hwnd && !owner; hwnd = ::GetParent(hwnd))
+    {
+        CWnd* wnd = FromHandlePermanent(hwnd);
+        if (wnd && wnd->mToolTip && wnd->mToolTip->m_hWnd)
+            owner = wnd;
+    }
+    if (!owner)
+        return;
+    POINT point = {GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
+    ::MapWindowPoints(msg->hwnd, owner->m_hWnd, &point, 1);
+    TOOLINFO info = {};
+    info.cbSize = sizeof(info);
+    INT_PTR hit = owner->OnToolHitTest(CPoint(point), &info);
+    if (hit != owner->mLastToolHit)
+    {
+        if (owner->mLastToolHit != -1)
+            owner->mToolTip->SendMessage(TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&owner->mLastTool));
+        owner->mLastToolHit = hit;
+        if (hit != -1)
+        {
+            info.cbSize = sizeof(info);
+            if (!info.hwnd)
+                info.hwnd = owner->m_hWnd;
+            if (!(info.uFlags & TTF_IDISHWND) && info.rect.left == info.rect.right)
+                owner->GetClientRect(&info.rect);
+            owner->mToolTip->SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info));
+            owner->mLastTool = info;
+        }
+    }
+    if (hit != -1)
+        owner->mToolTip->RelayEvent(msg);
+}
+
+BOOL CWnd::PreTranslateInput(MSG* msg)
+{
+    FilterToolTipMessage(msg);
+    if (CWinThread* thread = AfxGetThread())
+        return thread->PreTranslateMessage(msg);
+    for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd))
+    {
+        CWnd* wnd = FromHandlePermanent(hwnd);
+        if (wnd && wnd->PreTranslateMessage(msg))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void AfxInstallToolTipFilter()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { ui::SetPreTranslateHook(&CWnd::PreTranslateInput); });
+}

@@ -4,13 +4,13 @@
 // is permanent: the window's messages reach its WindowProc and so its message map, and the window is
 // destroyed with the object. FromHandle gives a temporary wrapper for any other window.
 
-#include "ui/CommCtrl.h"
-#include "ui/Export.h"
-#include "ui/WinUser.h"
 #include "ui/afx/CmdTarget.h"
 #include "ui/afx/Point.h"
 #include "ui/afx/Rect.h"
 #include "ui/afx/String.h"
+#include "ui/CommCtrl.h"
+#include "ui/Export.h"
+#include "ui/WinUser.h"
 
 class CDC;
 class CFont;
@@ -24,8 +24,6 @@ class CToolTipCtrl;
 #ifndef WM_CTLCOLOR
 #define WM_CTLCOLOR 0x0019
 #endif
-
-#define afx_msg
 
 class UI_API CWnd : public CCmdTarget
 {
@@ -114,14 +112,20 @@ public:
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
     int SetDlgCtrlID(int id);
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-    CWnd* SetParent(CWnd* parent) { return FromHandle(::SetParent(m_hWnd, parent ? parent->m_hWnd : nullptr)); }
+    CWnd* SetParent(CWnd* parent)
+    {
+        return FromHandle(::SetParent(m_hWnd, parent ? parent->m_hWnd : nullptr));
+    }
     CWnd* GetOwner() const;
     CWnd* GetWindow(UINT command) const { return FromHandle(::GetWindow(m_hWnd, command)); }
     CWnd* GetTopLevelParent() const;
     CFrameWnd* GetParentFrame() const;
     CWnd* GetNextDlgTabItem(CWnd* control, BOOL previous = FALSE) const;
     BOOL IsChild(const CWnd* wnd) const { return wnd && ::IsChild(m_hWnd, wnd->m_hWnd); }
-    CWnd* ChildWindowFromPoint(POINT point) const { return FromHandle(::ChildWindowFromPoint(m_hWnd, point)); }
+    CWnd* ChildWindowFromPoint(POINT point) const
+    {
+        return FromHandle(::ChildWindowFromPoint(m_hWnd, point));
+    }
 
     BOOL ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
     BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
@@ -213,7 +217,10 @@ public:
     // Dialog item helpers.
     void CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
     UINT IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
-    void CheckRadioButton(int firstId, int lastId, int checkId) { ::CheckRadioButton(m_hWnd, firstId, lastId, checkId); }
+    void CheckRadioButton(int firstId, int lastId, int checkId)
+    {
+        ::CheckRadioButton(m_hWnd, firstId, lastId, checkId);
+    }
     int GetCheckedRadioButton(int firstId, int lastId) const;
     void SetDlgItemText(int id, LPCTSTR text) { ::SetDlgItemText(m_hWnd, id, text); }
     int GetDlgItemText(int id, LPTSTR buffer, int size) const
@@ -221,7 +228,10 @@ public:
         return static_cast<int>(::GetDlgItemText(m_hWnd, id, buffer, size));
     }
     int GetDlgItemText(int id, CString& text) const;
-    void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE) { ::SetDlgItemInt(m_hWnd, id, value, isSigned); }
+    void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE)
+    {
+        ::SetDlgItemInt(m_hWnd, id, value, isSigned);
+    }
     UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const
     {
         return ::GetDlgItemInt(m_hWnd, id, translated, isSigned);
@@ -299,8 +309,15 @@ protected:
     // The window procedure before SubclassWindow, which default processing calls; null for windows of
     // the framework's own classes.
     WNDPROC m_pfnSuper = nullptr;
-    // A tool tip control made by EnableToolTips.
+    // A tool tip control made by EnableToolTips, and the tool last found under the mouse.
     CToolTipCtrl* mToolTip = nullptr;
+    INT_PTR mLastToolHit = -1;
+    TOOLINFO mLastTool = {};
+    // Shows the tool under the mouse for the nearest window with tool tips enabled.
+    static void FilterToolTipMessage(MSG* msg);
+    // The framework's pre-translation of input messages (tool tips, then PreTranslateMessage up the
+    // window's parents); installed with the first framework window.
+    static BOOL PreTranslateInput(MSG* msg);
 
     // Routes the window's messages to WindowProc: called for the windows of framework classes and for
     // subclassed windows.
@@ -313,6 +330,7 @@ protected:
 
     friend class CDialog;
     friend class CWinApp;
+    friend UI_API void AfxInstallToolTipFilter();
     friend UI_API LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon);
     friend struct AfxWindowRegistry;
 };
@@ -327,12 +345,16 @@ UI_API LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HB
 
 // Window message map entries: the handlers named as CWnd declares them.
 #define AFX_ON_VOID(msg, call)                                                                               \
-    {msg, 0, 0, 0, [](AFX_THUNK_ARGS) -> BOOL {                                                              \
+    {msg, 0, 0, 0,                                                                                           \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          AFX_THIS->call;                                                                                     \
          return TRUE;                                                                                        \
      }},
 #define AFX_ON_RESULT(msg, call)                                                                             \
-    {msg, 0, 0, 0, [](AFX_THUNK_ARGS) -> BOOL {                                                              \
+    {msg, 0, 0, 0,                                                                                           \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          *afxResult = (LRESULT)(AFX_THIS->call);                                                             \
          return TRUE;                                                                                        \
      }},
@@ -346,35 +368,45 @@ UI_API LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HB
 #define ON_WM_ERASEBKGND()                                                                                   \
     AFX_ON_RESULT(WM_ERASEBKGND, OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam))))
 #define ON_WM_SIZE()                                                                                         \
-    AFX_ON_VOID(WM_SIZE, OnSize(static_cast<UINT>(wParam), (int)(short)LOWORD(lParam), (int)(short)HIWORD(lParam)))
-#define ON_WM_SIZING() AFX_ON_VOID(WM_SIZING, OnSizing(static_cast<UINT>(wParam), reinterpret_cast<LPRECT>(lParam)))
+    AFX_ON_VOID(WM_SIZE,                                                                                     \
+                OnSize(static_cast<UINT>(wParam), (int)(short)LOWORD(lParam), (int)(short)HIWORD(lParam)))
+#define ON_WM_SIZING()                                                                                       \
+    AFX_ON_VOID(WM_SIZING, OnSizing(static_cast<UINT>(wParam), reinterpret_cast<LPRECT>(lParam)))
 #define ON_WM_MOVE() AFX_ON_VOID(WM_MOVE, OnMove((int)(short)LOWORD(lParam), (int)(short)HIWORD(lParam)))
-#define ON_WM_MOVING() AFX_ON_VOID(WM_MOVING, OnMoving(static_cast<UINT>(wParam), reinterpret_cast<LPRECT>(lParam)))
+#define ON_WM_MOVING()                                                                                       \
+    AFX_ON_VOID(WM_MOVING, OnMoving(static_cast<UINT>(wParam), reinterpret_cast<LPRECT>(lParam)))
 #define ON_WM_TIMER() AFX_ON_VOID(WM_TIMER, OnTimer(static_cast<UINT_PTR>(wParam)))
-#define ON_WM_SHOWWINDOW() AFX_ON_VOID(WM_SHOWWINDOW, OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)))
+#define ON_WM_SHOWWINDOW()                                                                                   \
+    AFX_ON_VOID(WM_SHOWWINDOW, OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)))
 #define ON_WM_ACTIVATE()                                                                                     \
-    AFX_ON_VOID(WM_ACTIVATE, OnActivate(LOWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)),      \
+    AFX_ON_VOID(WM_ACTIVATE, OnActivate(LOWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)),    \
                                         static_cast<BOOL>(HIWORD(wParam))))
 #define ON_WM_ENABLE() AFX_ON_VOID(WM_ENABLE, OnEnable(static_cast<BOOL>(wParam)))
-#define ON_WM_GETMINMAXINFO() AFX_ON_VOID(WM_GETMINMAXINFO, OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)))
+#define ON_WM_GETMINMAXINFO()                                                                                \
+    AFX_ON_VOID(WM_GETMINMAXINFO, OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)))
 #define ON_WM_WINDOWPOSCHANGING()                                                                            \
     AFX_ON_VOID(WM_WINDOWPOSCHANGING, OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam)))
 #define ON_WM_WINDOWPOSCHANGED()                                                                             \
     AFX_ON_VOID(WM_WINDOWPOSCHANGED, OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam)))
-#define ON_WM_SETFOCUS() AFX_ON_VOID(WM_SETFOCUS, OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))))
-#define ON_WM_KILLFOCUS() AFX_ON_VOID(WM_KILLFOCUS, OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))))
+#define ON_WM_SETFOCUS()                                                                                     \
+    AFX_ON_VOID(WM_SETFOCUS, OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))))
+#define ON_WM_KILLFOCUS()                                                                                    \
+    AFX_ON_VOID(WM_KILLFOCUS, OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))))
 #define ON_WM_SETCURSOR()                                                                                    \
-    AFX_ON_RESULT(WM_SETCURSOR, OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam),  \
-                                            HIWORD(lParam)))
-#define ON_WM_LBUTTONDOWN() AFX_ON_VOID(WM_LBUTTONDOWN, OnLButtonDown(static_cast<UINT>(wParam), AFX_LPARAM_POINT))
+    AFX_ON_RESULT(WM_SETCURSOR, OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)),                \
+                                            LOWORD(lParam), HIWORD(lParam)))
+#define ON_WM_LBUTTONDOWN()                                                                                  \
+    AFX_ON_VOID(WM_LBUTTONDOWN, OnLButtonDown(static_cast<UINT>(wParam), AFX_LPARAM_POINT))
 #define ON_WM_LBUTTONUP() AFX_ON_VOID(WM_LBUTTONUP, OnLButtonUp(static_cast<UINT>(wParam), AFX_LPARAM_POINT))
 #define ON_WM_LBUTTONDBLCLK()                                                                                \
     AFX_ON_VOID(WM_LBUTTONDBLCLK, OnLButtonDblClk(static_cast<UINT>(wParam), AFX_LPARAM_POINT))
-#define ON_WM_RBUTTONDOWN() AFX_ON_VOID(WM_RBUTTONDOWN, OnRButtonDown(static_cast<UINT>(wParam), AFX_LPARAM_POINT))
+#define ON_WM_RBUTTONDOWN()                                                                                  \
+    AFX_ON_VOID(WM_RBUTTONDOWN, OnRButtonDown(static_cast<UINT>(wParam), AFX_LPARAM_POINT))
 #define ON_WM_RBUTTONUP() AFX_ON_VOID(WM_RBUTTONUP, OnRButtonUp(static_cast<UINT>(wParam), AFX_LPARAM_POINT))
 #define ON_WM_RBUTTONDBLCLK()                                                                                \
     AFX_ON_VOID(WM_RBUTTONDBLCLK, OnRButtonDblClk(static_cast<UINT>(wParam), AFX_LPARAM_POINT))
-#define ON_WM_MBUTTONDOWN() AFX_ON_VOID(WM_MBUTTONDOWN, OnMButtonDown(static_cast<UINT>(wParam), AFX_LPARAM_POINT))
+#define ON_WM_MBUTTONDOWN()                                                                                  \
+    AFX_ON_VOID(WM_MBUTTONDOWN, OnMButtonDown(static_cast<UINT>(wParam), AFX_LPARAM_POINT))
 #define ON_WM_MBUTTONUP() AFX_ON_VOID(WM_MBUTTONUP, OnMButtonUp(static_cast<UINT>(wParam), AFX_LPARAM_POINT))
 #define ON_WM_MOUSEMOVE() AFX_ON_VOID(WM_MOUSEMOVE, OnMouseMove(static_cast<UINT>(wParam), AFX_LPARAM_POINT))
 #define ON_WM_MOUSEWHEEL()                                                                                   \
@@ -382,13 +414,14 @@ UI_API LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HB
                   OnMouseWheel(LOWORD(wParam), GET_WHEEL_DELTA_WPARAM(wParam), AFX_LPARAM_POINT))
 #define ON_WM_MOUSELEAVE() AFX_ON_VOID(WM_MOUSELEAVE, OnMouseLeave())
 #define ON_WM_MOUSEACTIVATE()                                                                                \
-    AFX_ON_RESULT(WM_MOUSEACTIVATE, OnMouseActivate(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)),          \
+    AFX_ON_RESULT(WM_MOUSEACTIVATE, OnMouseActivate(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)),        \
                                                     LOWORD(lParam), HIWORD(lParam)))
 #define ON_WM_CAPTURECHANGED()                                                                               \
     AFX_ON_VOID(WM_CAPTURECHANGED, OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(lParam))))
 #define ON_WM_KEYDOWN()                                                                                      \
     AFX_ON_VOID(WM_KEYDOWN, OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)))
-#define ON_WM_KEYUP() AFX_ON_VOID(WM_KEYUP, OnKeyUp(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)))
+#define ON_WM_KEYUP()                                                                                        \
+    AFX_ON_VOID(WM_KEYUP, OnKeyUp(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)))
 #define ON_WM_CHAR() AFX_ON_VOID(WM_CHAR, OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)))
 #define ON_WM_SYSKEYDOWN()                                                                                   \
     AFX_ON_VOID(WM_SYSKEYDOWN, OnSysKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)))
@@ -396,21 +429,26 @@ UI_API LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HB
 #define ON_WM_SYSCOMMAND() AFX_ON_VOID(WM_SYSCOMMAND, OnSysCommand(static_cast<UINT>(wParam), lParam))
 #define ON_WM_QUERYDRAGICON() AFX_ON_RESULT(WM_QUERYDRAGICON, OnQueryDragIcon())
 #define ON_WM_CONTEXTMENU()                                                                                  \
-    AFX_ON_VOID(WM_CONTEXTMENU, OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), AFX_LPARAM_POINT))
+    AFX_ON_VOID(WM_CONTEXTMENU,                                                                              \
+                OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), AFX_LPARAM_POINT))
 #define ON_WM_NCHITTEST() AFX_ON_RESULT(WM_NCHITTEST, OnNcHitTest(AFX_LPARAM_POINT))
 #define ON_WM_NCPAINT() AFX_ON_VOID(WM_NCPAINT, OnNcPaint())
 #define ON_WM_HSCROLL()                                                                                      \
-    AFX_ON_VOID(WM_HSCROLL, OnHScroll(LOWORD(wParam), (UINT)(short)HIWORD(wParam),                             \
-                                      reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(lParam)))))
+    AFX_ON_VOID(WM_HSCROLL,                                                                                  \
+                OnHScroll(LOWORD(wParam), (UINT)(short)HIWORD(wParam),                                       \
+                          reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(lParam)))))
 #define ON_WM_VSCROLL()                                                                                      \
-    AFX_ON_VOID(WM_VSCROLL, OnVScroll(LOWORD(wParam), (UINT)(short)HIWORD(wParam),                             \
-                                      reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(lParam)))))
+    AFX_ON_VOID(WM_VSCROLL,                                                                                  \
+                OnVScroll(LOWORD(wParam), (UINT)(short)HIWORD(wParam),                                       \
+                          reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(lParam)))))
 // One entry for every WM_CTLCOLOR* message: wParam the DC, lParam the control; the kind (CTLCOLOR_*)
 // travels in the thunk's extra data.
 #define ON_WM_CTLCOLOR()                                                                                     \
-    {WM_CTLCOLOR, 0, 0, 0, [](AFX_THUNK_ARGS) -> BOOL {                                                      \
+    {WM_CTLCOLOR, 0, 0, 0,                                                                                   \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          *afxResult = (LRESULT)AFX_THIS->OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),          \
-                                                    CWnd::FromHandle(reinterpret_cast<HWND>(lParam)),   \
+                                                    CWnd::FromHandle(reinterpret_cast<HWND>(lParam)),        \
                                                     *static_cast<UINT*>(afxExtra));                          \
          return TRUE;                                                                                        \
      }},
@@ -423,11 +461,13 @@ UI_API LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HB
     AFX_ON_RESULT(WM_COMPAREITEM,                                                                            \
                   OnCompareItem(static_cast<int>(wParam), reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam)))
 #define ON_WM_DELETEITEM()                                                                                   \
-    AFX_ON_VOID(WM_DELETEITEM, OnDeleteItem(static_cast<int>(wParam), reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)))
+    AFX_ON_VOID(WM_DELETEITEM,                                                                               \
+                OnDeleteItem(static_cast<int>(wParam), reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)))
 #define ON_WM_DROPFILES() AFX_ON_VOID(WM_DROPFILES, OnDropFiles(reinterpret_cast<HDROP>(wParam)))
-#define ON_WM_INITMENU() AFX_ON_VOID(WM_INITMENU, OnInitMenu(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam))))
+#define ON_WM_INITMENU()                                                                                     \
+    AFX_ON_VOID(WM_INITMENU, OnInitMenu(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam))))
 #define ON_WM_INITMENUPOPUP()                                                                                \
-    AFX_ON_VOID(WM_INITMENUPOPUP, OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)),          \
+    AFX_ON_VOID(WM_INITMENUPOPUP, OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)),        \
                                                   LOWORD(lParam), static_cast<BOOL>(HIWORD(lParam))))
 #define ON_WM_HOTKEY()                                                                                       \
     AFX_ON_VOID(WM_HOTKEY, OnHotKey(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)))
@@ -435,24 +475,31 @@ UI_API LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HB
 #define ON_WM_PARENTNOTIFY() AFX_ON_VOID(WM_PARENTNOTIFY, OnParentNotify(LOWORD(wParam), lParam))
 #define ON_WM_CANCELMODE() AFX_ON_VOID(WM_CANCELMODE, OnCancelMode())
 #define ON_WM_SETFONT()                                                                                      \
-    AFX_ON_VOID(WM_SETFONT, OnSetFont(CFont::FromHandle(reinterpret_cast<HFONT>(wParam)), static_cast<BOOL>(lParam)))
+    AFX_ON_VOID(WM_SETFONT,                                                                                  \
+                OnSetFont(CFont::FromHandle(reinterpret_cast<HFONT>(wParam)), static_cast<BOOL>(lParam)))
 
 // The control's handler HBRUSH CtlColor(CDC* dc, UINT ctlColor) for the WM_CTLCOLOR* message its parent
 // reflects; a null brush leaves the message to the parent.
 #define ON_WM_CTLCOLOR_REFLECT()                                                                             \
-    {WM_CTLCOLOR + WM_REFLECT_BASE, 0, 0, 0, [](AFX_THUNK_ARGS) -> BOOL {                                    \
-         HBRUSH afxBrush = AFX_THIS->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),               \
-                                              *static_cast<UINT*>(afxExtra));        \
+    {WM_CTLCOLOR + WM_REFLECT_BASE, 0, 0, 0,                                                                 \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
+         HBRUSH afxBrush = AFX_THIS->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),                \
+                                              *static_cast<UINT*>(afxExtra));                                \
          *afxResult = (LRESULT)afxBrush;                                                                     \
          return afxBrush != nullptr;                                                                         \
      }},
 #define ON_WM_HSCROLL_REFLECT()                                                                              \
-    {WM_HSCROLL + WM_REFLECT_BASE, 0, 0, 0, [](AFX_THUNK_ARGS) -> BOOL {                                     \
+    {WM_HSCROLL + WM_REFLECT_BASE, 0, 0, 0,                                                                  \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          AFX_THIS->HScroll(LOWORD(wParam), (UINT)(short)HIWORD(wParam));                                     \
          return TRUE;                                                                                        \
      }},
 #define ON_WM_VSCROLL_REFLECT()                                                                              \
-    {WM_VSCROLL + WM_REFLECT_BASE, 0, 0, 0, [](AFX_THUNK_ARGS) -> BOOL {                                     \
+    {WM_VSCROLL + WM_REFLECT_BASE, 0, 0, 0,                                                                  \
+     [](AFX_THUNK_ARGS) -> BOOL                                                                              \
+     {                                                                                                       \
          AFX_THIS->VScroll(LOWORD(wParam), (UINT)(short)HIWORD(wParam));                                     \
          return TRUE;                                                                                        \
      }},

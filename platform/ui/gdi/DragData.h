@@ -6,11 +6,14 @@
 #include "ui/Ole.h"
 
 class QMimeData;
+class QWidget;
 
 namespace gdi
 {
 
 // A new MIME data object holding every block of the drag data under the format's MIME type.
-QMimeData* MimeOfDragData(HDRAGDATA data);
+UI_API QMimeData* MimeOfDragData(HDRAGDATA data);
+// The widget whose Qt drag and drop events make the window's drops (null for an unknown window).
+UI_API QWidget* DropSiteOf(HWND window);
 
 } // namespace gdi

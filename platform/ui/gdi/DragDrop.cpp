@@ -11,8 +11,8 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "ui/Ole.h"
 #include "ui/gdi/DragData.h"
+#include "ui/Ole.h"
 #include "ui/ShellApi.h"
 #include "ui/user/WindowObject.h"
 
@@ -285,7 +285,10 @@ public:
     }
 
 private:
-    bool UseSink(const QMimeData* mime) const { return sink && (HasOwnFormats(mime) || LocalFiles(mime).empty()); }
+    bool UseSink(const QMimeData* mime) const
+    {
+        return sink && (HasOwnFormats(mime) || LocalFiles(mime).empty());
+    }
 
     static POINT PointOf(const QDropEvent* event)
     {
@@ -300,8 +303,9 @@ private:
         {
             StMimeData data(mime);
             DWORD keys = KeyState(event->buttons(), event->modifiers());
-            DROPEFFECT effect = (enter || !mSinkEntered) ? sink->OnDragEnter(mWindow, data.handle, keys, PointOf(event))
-                                                        : sink->OnDragOver(mWindow, data.handle, keys, PointOf(event));
+            DROPEFFECT effect = (enter || !mSinkEntered)
+                                    ? sink->OnDragEnter(mWindow, data.handle, keys, PointOf(event))
+                                    : sink->OnDragOver(mWindow, data.handle, keys, PointOf(event));
             mSinkEntered = true;
             Qt::DropAction action = ActionOf(effect, event->possibleActions());
             if (action == Qt::IgnoreAction)
@@ -334,10 +338,11 @@ private:
             StMimeData data(mime);
             DROPEFFECT effect = EffectOf(event->dropAction());
             if (!mSinkEntered)
-                effect = sink->OnDragEnter(mWindow, data.handle, KeyState(event->buttons(), event->modifiers()),
-                                           PointOf(event));
+                effect = sink->OnDragEnter(mWindow, data.handle,
+                                           KeyState(event->buttons(), event->modifiers()), PointOf(event));
             mSinkEntered = false;
-            BOOL dropped = effect != DROPEFFECT_NONE && sink->OnDrop(mWindow, data.handle, effect, PointOf(event));
+            BOOL dropped =
+                effect != DROPEFFECT_NONE && sink->OnDrop(mWindow, data.handle, effect, PointOf(event));
             if (dropped)
                 event->acceptProposedAction();
             else
@@ -372,7 +377,10 @@ private:
     bool mSinkEntered = false;
 };
 
-void DeleteWatcher(void* value) { delete static_cast<CDropWatcher*>(value); }
+void DeleteWatcher(void* value)
+{
+    delete static_cast<CDropWatcher*>(value);
+}
 
 CDropWatcher* WatcherOf(HWND window, bool create)
 {
@@ -396,91 +404,95 @@ void UpdateAcceptDrops(HWND window, CDropWatcher* watcher)
 
 } // namespace
 
-extern "C" {
-
-UINT WINAPI RegisterClipboardFormatA(LPCSTR name)
+extern "C"
 {
-    if (!name || !*name)
-        return 0;
-    std::string key = Lower(name);
-    std::lock_guard<std::mutex> guard(FormatLock());
-    auto& names = FormatNames();
-    for (size_t i = 0; i < names.size(); ++i)
-        if (Lower(names[i]) == key)
-            return kFirstFormat + (UINT)i;
-    if (names.size() >= 0x4000)
-        return 0;
-    names.push_back(name);
-    return kFirstFormat + (UINT)(names.size() - 1);
-}
 
-int WINAPI GetClipboardFormatNameA(UINT format, LPSTR name, int size)
-{
-    if (!name || size <= 0)
-        return 0;
-    std::lock_guard<std::mutex> guard(FormatLock());
-    auto& names = FormatNames();
-    if (format < kFirstFormat || format - kFirstFormat >= names.size())
-        return 0;
-    const std::string& text = names[format - kFirstFormat];
-    int n = std::min((int)text.size(), size - 1);
-    std::memcpy(name, text.data(), (size_t)n);
-    name[n] = 0;
-    return n;
-}
-
-void WINAPI DragAcceptFiles(HWND window, BOOL accept)
-{
-    CDropWatcher* watcher = WatcherOf(window, accept != FALSE);
-    if (!watcher)
-        return;
-    watcher->acceptFiles = accept != FALSE;
-    UpdateAcceptDrops(window, watcher);
-}
-
-UINT WINAPI DragQueryFileA(HDROP handle, UINT index, LPSTR buffer, UINT size)
-{
-    SDrop* drop = DropOf(handle);
-    if (!drop)
-        return 0;
-    if (index == 0xFFFFFFFF)
-        return (UINT)drop->paths.size();
-    if (index >= drop->paths.size())
-        return 0;
-    const std::string& path = drop->paths[index];
-    if (!buffer)
-        return (UINT)path.size();
-    if (size == 0)
-        return 0;
-    UINT n = std::min<UINT>((UINT)path.size(), size - 1);
-    std::memcpy(buffer, path.data(), n);
-    buffer[n] = 0;
-    return n;
-}
-
-BOOL WINAPI DragQueryPoint(HDROP handle, LPPOINT point)
-{
-    SDrop* drop = DropOf(handle);
-    if (!drop || !point)
-        return FALSE;
-    *point = drop->point;
-    return drop->inClient ? TRUE : FALSE;
-}
-
-void WINAPI DragFinish(HDROP handle)
-{
-    auto* drop = reinterpret_cast<SDrop*>(handle);
+    UINT WINAPI RegisterClipboardFormatA(LPCSTR name)
     {
-        std::lock_guard<std::mutex> guard(DropLock());
-        if (!LiveDrops().erase(drop))
-            return;
+        if (!name || !*name)
+            return 0;
+        std::string key = Lower(name);
+        std::lock_guard<std::mutex> guard(FormatLock());
+        auto& names = FormatNames();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (Lower(names[i]) == key)
+                return kFirstFormat + (UINT)i;
+        if (names.size() >= 0x4000)
+            return 0;
+        names.push_back(name);
+        return kFirstFormat + (UINT)(names.size() - 1);
     }
-    delete drop;
-}
+
+    int WINAPI GetClipboardFormatNameA(UINT format, LPSTR name, int size)
+    {
+        if (!name || size <= 0)
+            return 0;
+        std::lock_guard<std::mutex> guard(FormatLock());
+        auto& names = FormatNames();
+        if (format < kFirstFormat || format - kFirstFormat >= names.size())
+            return 0;
+        const std::string& text = names[format - kFirstFormat];
+        int n = std::min((int)text.size(), size - 1);
+        std::memcpy(name, text.data(), (size_t)n);
+        name[n] = 0;
+        return n;
+    }
+
+    void WINAPI DragAcceptFiles(HWND window, BOOL accept)
+    {
+        CDropWatcher* watcher = WatcherOf(window, accept != FALSE);
+        if (!watcher)
+            return;
+        watcher->acceptFiles = accept != FALSE;
+        UpdateAcceptDrops(window, watcher);
+    }
+
+    UINT WINAPI DragQueryFileA(HDROP handle, UINT index, LPSTR buffer, UINT size)
+    {
+        SDrop* drop = DropOf(handle);
+        if (!drop)
+            return 0;
+        if (index == 0xFFFFFFFF)
+            return (UINT)drop->paths.size();
+        if (index >= drop->paths.size())
+            return 0;
+        const std::string& path = drop->paths[index];
+        if (!buffer)
+            return (UINT)path.size();
+        if (size == 0)
+            return 0;
+        UINT n = std::min<UINT>((UINT)path.size(), size - 1);
+        std::memcpy(buffer, path.data(), n);
+        buffer[n] = 0;
+        return n;
+    }
+
+    BOOL WINAPI DragQueryPoint(HDROP handle, LPPOINT point)
+    {
+        SDrop* drop = DropOf(handle);
+        if (!drop || !point)
+            return FALSE;
+        *point = drop->point;
+        return drop->inClient ? TRUE : FALSE;
+    }
+
+    void WINAPI DragFinish(HDROP handle)
+    {
+        auto* drop = reinterpret_cast<SDrop*>(handle);
+        {
+            std::lock_guard<std::mutex> guard(DropLock());
+            if (!LiveDrops().erase(drop))
+                return;
+        }
+        delete drop;
+    }
 
 } // extern "C"
 
-HDRAGDATA CreateDragData() { return Track(new SDragData); }
+HDRAGDATA CreateDragData()
+{
+    return Track(new SDragData);
+}
 
 void DestroyDragData(HDRAGDATA handle)
 {
@@ -498,7 +510,8 @@ BOOL SetDragData(HDRAGDATA handle, UINT format, HGLOBAL memory)
     if (!data || !format || !bytes)
         return FALSE;
     SIZE_T size = GlobalSize(memory);
-    data->blocks[format].assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
+    data->blocks[format].assign(static_cast<const uint8_t*>(bytes),
+                                static_cast<const uint8_t*>(bytes) + size);
     GlobalUnlock(memory);
     GlobalFree(memory);
     return TRUE;
@@ -528,12 +541,18 @@ HGLOBAL GetDragData(HDRAGDATA handle, UINT format)
     return memory;
 }
 
+QWidget* gdi::DropSiteOf(HWND window)
+{
+    return ui::WidgetOf(window);
+}
+
 QMimeData* gdi::MimeOfDragData(HDRAGDATA handle)
 {
     auto* mime = new QMimeData;
     if (SDragData* data = DataOf(handle))
         for (const auto& [format, bytes] : data->blocks)
-            mime->setData(MimeOf(format), QByteArray(reinterpret_cast<const char*>(bytes.data()), (int)bytes.size()));
+            mime->setData(MimeOf(format),
+                          QByteArray(reinterpret_cast<const char*>(bytes.data()), (int)bytes.size()));
     return mime;
 }
 

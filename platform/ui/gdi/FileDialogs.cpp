@@ -7,9 +7,9 @@
 #include "ui/user/WindowObject.h"
 
 #include <cstring>
-#include <strings.h>
 #include <filesystem>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -99,8 +99,8 @@ struct SChoice
 };
 
 // Runs the real dialog; false when cancelled or when there is no application to show it.
-bool RunDialog(const LPOPENFILENAMEA ofn, bool save, const std::vector<SFilter>& filters, const std::string& folder,
-               const std::string& name, const std::string& title, SChoice& choice)
+bool RunDialog(const LPOPENFILENAMEA ofn, bool save, const std::vector<SFilter>& filters,
+               const std::string& folder, const std::string& name, const std::string& title, SChoice& choice)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
@@ -111,7 +111,8 @@ bool RunDialog(const LPOPENFILENAMEA ofn, bool save, const std::vector<SFilter>&
     {
         // Qt reads the patterns from the last parentheses, separated by spaces.
         QString patterns = QString::fromUtf8(f.pattern.c_str()).replace(QLatin1Char(';'), QLatin1Char(' '));
-        names << QString::fromUtf8(f.description.c_str()) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        names << QString::fromUtf8(f.description.c_str()) + QStringLiteral(" (") + patterns +
+                     QLatin1Char(')');
     }
     if (!names.isEmpty())
     {
@@ -131,7 +132,8 @@ bool RunDialog(const LPOPENFILENAMEA ofn, bool save, const std::vector<SFilter>&
     else if (ofn->Flags & OFN_ALLOWMULTISELECT)
         dialog.setFileMode(QFileDialog::ExistingFiles);
     else
-        dialog.setFileMode((ofn->Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setFileMode((ofn->Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                            : QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     choice.paths.clear();
@@ -235,7 +237,8 @@ BOOL Prompt(LPOPENFILENAMEA ofn, bool save)
     std::string title = ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open");
 
     SChoice choice;
-    choice.filterIndex = ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= filters.size() ? ofn->nFilterIndex : 1;
+    choice.filterIndex =
+        ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= filters.size() ? ofn->nFilterIndex : 1;
     // A refused name brings the prompt back; a responder that keeps giving refused names ends it.
     for (int round = 0; round < 8; ++round)
     {
@@ -280,7 +283,8 @@ BOOL Prompt(LPOPENFILENAMEA ofn, bool save)
         bool refused = false;
         for (const std::string& path : choice.paths)
         {
-            if ((ofn->Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !IsFolder(Folder(path).empty() ? "/" : Folder(path)))
+            if ((ofn->Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) &&
+                !IsFolder(Folder(path).empty() ? "/" : Folder(path)))
                 refused = true;
             else if (!save && (ofn->Flags & OFN_FILEMUSTEXIST) && !IsFile(path))
                 refused = true;
@@ -288,7 +292,8 @@ BOOL Prompt(LPOPENFILENAMEA ofn, bool save)
         if (!refused && save && (ofn->Flags & OFN_OVERWRITEPROMPT) && IsFile(choice.paths[0]))
         {
             std::string question = NameOf(choice.paths[0]) + " already exists.\nDo you want to replace it?";
-            refused = MessageBox(ofn->hwndOwner, question.c_str(), title.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES;
+            refused = MessageBox(ofn->hwndOwner, question.c_str(), title.c_str(),
+                                 MB_YESNO | MB_ICONEXCLAMATION) != IDYES;
         }
         if (refused)
         {
@@ -304,12 +309,22 @@ BOOL Prompt(LPOPENFILENAMEA ofn, bool save)
 
 } // namespace
 
-extern "C" {
+extern "C"
+{
 
-BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA ofn) { return Prompt(ofn, false); }
+    BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA ofn)
+    {
+        return Prompt(ofn, false);
+    }
 
-BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA ofn) { return Prompt(ofn, true); }
+    BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA ofn)
+    {
+        return Prompt(ofn, true);
+    }
 
-DWORD WINAPI CommDlgExtendedError() { return sLastError; }
+    DWORD WINAPI CommDlgExtendedError()
+    {
+        return sLastError;
+    }
 
 } // extern "C"

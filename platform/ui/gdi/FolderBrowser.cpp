@@ -90,8 +90,9 @@ bool RunDialog(const BROWSEINFOA* info, const std::string& selection, std::strin
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
     QWidget* parent = info->hwndOwner ? ui::WidgetOf(info->hwndOwner) : nullptr;
-    QFileDialog dialog(parent ? parent->window() : nullptr,
-                       QString::fromUtf8(info->lpszTitle && *info->lpszTitle ? info->lpszTitle : "Browse For Folder"));
+    QFileDialog dialog(
+        parent ? parent->window() : nullptr,
+        QString::fromUtf8(info->lpszTitle && *info->lpszTitle ? info->lpszTitle : "Browse For Folder"));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     // No new-folder button: a read-only dialog offers none.
@@ -107,95 +108,91 @@ bool RunDialog(const BROWSEINFOA* info, const std::string& selection, std::strin
 
 } // namespace
 
-extern "C" {
-
-PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderA(LPBROWSEINFOA info)
+extern "C"
 {
-    if (!info)
-        return nullptr;
-    SBrowse browse;
-    browse.outer = sBrowse;
-    sBrowse = &browse;
-    std::string root = PathOf(info->pidlRoot);
-    if (!root.empty())
-        browse.selection = root;
-    HWND window = CreateBrowserWindow();
-    if (info->lpfn)
-        info->lpfn(window, BFFM_INITIALIZED, 0, info->lParam);
 
-    PIDLIST_ABSOLUTE result = nullptr;
-    for (int round = 0; round < 8; ++round)
+    PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderA(LPBROWSEINFOA info)
     {
-        SPromptRequest request;
-        request.kind = EPromptKind::Folder;
-        request.owner = info->hwndOwner;
-        request.caption = "Browse For Folder";
-        request.text = info->lpszTitle ? info->lpszTitle : "";
-        request.style = info->ulFlags;
-        request.initialPath = browse.selection;
-        SPromptAnswer answer;
-        std::string chosen;
-        if (AskPromptResponder(request, answer))
+        if (!info)
+            return nullptr;
+        SBrowse browse;
+        browse.outer = sBrowse;
+        sBrowse = &browse;
+        std::string root = PathOf(info->pidlRoot);
+        if (!root.empty())
+            browse.selection = root;
+        HWND window = CreateBrowserWindow();
+        if (info->lpfn)
+            info->lpfn(window, BFFM_INITIALIZED, 0, info->lParam);
+
+        PIDLIST_ABSOLUTE result = nullptr;
+        for (int round = 0; round < 8; ++round)
         {
-            if (answer.result != IDOK)
+            SPromptRequest request;
+            request.kind = EPromptKind::Folder;
+            request.owner = info->hwndOwner;
+            request.caption = "Browse For Folder";
+            request.text = info->lpszTitle ? info->lpszTitle : "";
+            request.style = info->ulFlags;
+            request.initialPath = browse.selection;
+            SPromptAnswer answer;
+            std::string chosen;
+            if (AskPromptResponder(request, answer))
+            {
+                if (answer.result != IDOK)
+                    break;
+                // OK without a path takes the folder selected when the browser opened.
+                chosen = answer.paths.empty() ? browse.selection : answer.paths[0];
+            }
+            else if (!RunDialog(info, browse.selection, chosen))
                 break;
-            // OK without a path takes the folder selected when the browser opened.
-            chosen = answer.paths.empty() ? browse.selection : answer.paths[0];
-        }
-        else if (!RunDialog(info, browse.selection, chosen))
+            while (chosen.size() > 1 && chosen.back() == '/')
+                chosen.pop_back();
+            if (!IsFolder(chosen))
+            {
+                // A typed name that is no folder: the callback may keep the browser open.
+                if ((info->ulFlags & BIF_VALIDATE) && info->lpfn &&
+                    info->lpfn(window, BFFM_VALIDATEFAILEDA, (LPARAM)chosen.c_str(), info->lParam) != 0)
+                    continue;
+                break;
+            }
+            result = MakeItem(chosen);
+            if (result && info->pszDisplayName)
+            {
+                std::string name = chosen == "/" ? chosen : std::filesystem::path(chosen).filename().string();
+                size_t n = std::min<size_t>(name.size(), MAX_PATH - 1);
+                std::memcpy(info->pszDisplayName, name.data(), n);
+                info->pszDisplayName[n] = 0;
+            }
             break;
-        while (chosen.size() > 1 && chosen.back() == '/')
-            chosen.pop_back();
-        if (!IsFolder(chosen))
-        {
-            // A typed name that is no folder: the callback may keep the browser open.
-            if ((info->ulFlags & BIF_VALIDATE) && info->lpfn &&
-                info->lpfn(window, BFFM_VALIDATEFAILEDA, (LPARAM)chosen.c_str(), info->lParam) != 0)
-                continue;
-            break;
         }
-        result = MakeItem(chosen);
-        if (result && info->pszDisplayName)
-        {
-            std::string name = chosen == "/" ? chosen : std::filesystem::path(chosen).filename().string();
-            size_t n = std::min<size_t>(name.size(), MAX_PATH - 1);
-            std::memcpy(info->pszDisplayName, name.data(), n);
-            info->pszDisplayName[n] = 0;
-        }
-        break;
+        if (window)
+            DestroyWindow(window);
+        sBrowse = browse.outer;
+        return result;
     }
-    if (window)
-        DestroyWindow(window);
-    sBrowse = browse.outer;
-    return result;
-}
 
-BOOL WINAPI SHGetPathFromIDListEx(PCIDLIST_ABSOLUTE item, LPSTR path, DWORD size, int)
-{
-    if (!path || size == 0)
-        return FALSE;
-    path[0] = 0;
-    std::string text = PathOf(item);
-    if (text.empty() || text.size() + 1 > size)
-        return FALSE;
-    std::memcpy(path, text.c_str(), text.size() + 1);
-    return TRUE;
-}
+    BOOL WINAPI SHGetPathFromIDListEx(PCIDLIST_ABSOLUTE item, LPSTR path, DWORD size, int)
+    {
+        if (!path || size == 0)
+            return FALSE;
+        path[0] = 0;
+        std::string text = PathOf(item);
+        if (text.empty() || text.size() + 1 > size)
+            return FALSE;
+        std::memcpy(path, text.c_str(), text.size() + 1);
+        return TRUE;
+    }
 
-BOOL WINAPI SHGetPathFromIDListA(PCIDLIST_ABSOLUTE item, LPSTR path)
-{
-    // The caller's buffer holds MAX_PATH characters: a longer path is refused, never written past it.
-    return SHGetPathFromIDListEx(item, path, MAX_PATH, GPFIDL_DEFAULT);
-}
+    BOOL WINAPI SHGetPathFromIDListA(PCIDLIST_ABSOLUTE item, LPSTR path)
+    {
+        // The caller's buffer holds MAX_PATH characters: a longer path is refused, never written past it.
+        return SHGetPathFromIDListEx(item, path, MAX_PATH, GPFIDL_DEFAULT);
+    }
 
-PIDLIST_ABSOLUTE WINAPI ILCreateFromPathA(LPCSTR path)
-{
-    struct stat st;
-    if (!path || stat(path, &st) != 0)
-        return nullptr;
-    return MakeItem(path);
-}
-
-void WINAPI ILFree(PIDLIST_ABSOLUTE item) { std::free(item); }
+    void WINAPI ILFree(PIDLIST_ABSOLUTE item)
+    {
+        std::free(item);
+    }
 
 } // extern "C"

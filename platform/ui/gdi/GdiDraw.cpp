@@ -6,9 +6,9 @@
 #include "ui/gdi/GdiObjects.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -63,11 +63,17 @@ SBrushPixels::SBrushPixels(const SDc* dc, HBRUSH handle, const SSurface& target)
     }
 }
 
-void RopRect(const SDc* dc, RECT r, DWORD rop, const SBrushPixels* brush, const SDc* srcDc, int srcX, int srcY)
+void RopRect(const SDc* dc, RECT r, DWORD rop, const SBrushPixels* brush, const SDc* srcDc, int srcX,
+             int srcY)
 {
     SSurface dst = dc->Surface();
+    // The source follows the unclipped corner.
+    srcX -= r.left;
+    srcY -= r.top;
     if (!dst.IsValid() || !Intersect(r, dc->ClipRect()))
         return;
+    srcX += r.left;
+    srcY += r.top;
     SSurface src;
     bool convert = false;
     if (srcDc)
@@ -76,6 +82,42 @@ void RopRect(const SDc* dc, RECT r, DWORD rop, const SBrushPixels* brush, const 
         convert = src.bitsPerPixel != dst.bitsPerPixel || src.green6 != dst.green6 || src.monochrome;
     }
     uint32_t mask = dst.PixelMask();
+    if (srcDc && !convert && (rop == SRCCOPY))
+    {
+        // Plain copies between equal layouts (frames, captures) go row by row.
+        int x0 = std::max<int>(r.left, r.left - srcX), x1 = std::min<int>(r.right, r.left - srcX + src.width);
+        for (int y = r.top; y < r.bottom && x0 < x1; ++y)
+        {
+            int sy = y - r.top + srcY;
+            if (sy < 0 || sy >= src.height)
+                continue;
+            const uint8_t* from = src.Row(sy) + (size_t)(x0 - r.left + srcX) * (src.bitsPerPixel / 8);
+            uint8_t* to = dst.Row(y) + (size_t)x0 * (dst.bitsPerPixel / 8);
+            if (dst.bitsPerPixel == 32)
+            {
+                for (int x = 0; x < x1 - x0; ++x)
+                {
+                    uint32_t v;
+                    std::memcpy(&v, from + x * 4, 4);
+                    v = (v & 0xFFFFFF) | dst.setBits;
+                    std::memcpy(to + x * 4, &v, 4);
+                }
+            }
+            else if (dst.bitsPerPixel == 16 && !dst.green6)
+            {
+                for (int x = 0; x < x1 - x0; ++x)
+                {
+                    uint16_t v;
+                    std::memcpy(&v, from + x * 2, 2);
+                    v &= 0x7FFF;
+                    std::memcpy(to + x * 2, &v, 2);
+                }
+            }
+            else
+                std::memmove(to, from, (size_t)(x1 - x0) * (dst.bitsPerPixel / 8));
+        }
+        return;
+    }
     uint32_t textPixel = dst.PixelFromColor(dc->textColor), bkPixel = dst.PixelFromColor(dc->bkColor);
     for (int y = r.top; y < r.bottom; ++y)
     {
@@ -92,7 +134,8 @@ void RopRect(const SDc* dc, RECT r, DWORD rop, const SBrushPixels* brush, const 
                     continue;
                 s = src.Read(sx, sy);
                 if (src.monochrome)
-                    s = (s & 0xFFFFFF) ? bkPixel : textPixel; // black takes the text colour, white the background
+                    s = (s & 0xFFFFFF) ? bkPixel
+                                       : textPixel; // black takes the text colour, white the background
                 else if (convert)
                     s = dst.PixelFromColor(src.ColorFromPixel(s));
             }
@@ -168,17 +211,18 @@ void Line(const SDc* dc, int x0, int y0, int x1, int y1, bool lastPixel)
     }
 }
 
-void FillMask(const SDc* dc, const QPainterPath& path, uint32_t pixel, const QPen* stroke, const SBrushPixels* brush)
+void FillMask(const SDc* dc, const QPainterPath& path, uint32_t pixel, const QPen* stroke,
+              const SBrushPixels* brush)
 {
     SSurface s = dc->Surface();
     if (!s.IsValid())
         return;
     RECT clip = dc->ClipRect();
-    QRectF bounds = stroke ? path.boundingRect().adjusted(-stroke->widthF(), -stroke->widthF(), stroke->widthF(),
-                                                          stroke->widthF())
+    QRectF bounds = stroke ? path.boundingRect().adjusted(-stroke->widthF(), -stroke->widthF(),
+                                                          stroke->widthF(), stroke->widthF())
                            : path.boundingRect();
-    RECT r{(LONG)std::floor(bounds.left()) - 1, (LONG)std::floor(bounds.top()) - 1, (LONG)std::ceil(bounds.right()) + 1,
-           (LONG)std::ceil(bounds.bottom()) + 1};
+    RECT r{(LONG)std::floor(bounds.left()) - 1, (LONG)std::floor(bounds.top()) - 1,
+           (LONG)std::ceil(bounds.right()) + 1, (LONG)std::ceil(bounds.bottom()) + 1};
     if (!Intersect(r, clip))
         return;
     QImage mask(r.right - r.left, r.bottom - r.top, QImage::Format_Grayscale8);
@@ -208,484 +252,492 @@ void FillMask(const SDc* dc, const QPainterPath& path, uint32_t pixel, const QPe
 
 using namespace gdi;
 
-extern "C" {
-
-BOOL WINAPI PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop)
+extern "C"
 {
-    SDc* dc = LookupDc(handle);
-    if (!dc || Rop3UsesSource(rop))
-        return FALSE;
-    RECT r{x, y, x + width, y + height};
-    if (width < 0)
-        std::swap(r.left, r.right);
-    if (height < 0)
-        std::swap(r.top, r.bottom);
-    SBrushPixels brush(dc, dc->brush, dc->Surface());
-    if (Rop3UsesPattern(rop) && !brush.valid)
-        return TRUE; // a null brush paints nothing
-    RopRect(dc, r, rop, &brush, nullptr, 0, 0);
-    return TRUE;
-}
 
-BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int srcX, int srcY, DWORD rop)
-{
-    SDc* dc = LookupDc(dest);
-    if (!dc)
-        return FALSE;
-    if (!Rop3UsesSource(rop))
-        return PatBlt(dest, x, y, width, height, rop);
-    SDc* src = LookupDc(source);
-    if (!src || width < 0 || height < 0)
-        return FALSE;
-    SBrushPixels brush(dc, dc->brush, dc->Surface());
-    RECT r{x, y, x + width, y + height};
-    // Drawing onto the surface it reads from: work from a copy of the source.
-    if (src->Surface().bits == dc->Surface().bits)
+    BOOL WINAPI PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop)
     {
-        SSurface s = src->Surface();
-        std::unique_ptr<uint8_t[]> copy(new uint8_t[(size_t)s.stride * s.height]);
-        std::memcpy(copy.get(), s.bits, (size_t)s.stride * s.height);
+        SDc* dc = LookupDc(handle);
+        if (!dc || Rop3UsesSource(rop))
+            return FALSE;
+        RECT r{x, y, x + width, y + height};
+        if (width < 0)
+            std::swap(r.left, r.right);
+        if (height < 0)
+            std::swap(r.top, r.bottom);
+        SBrushPixels brush(dc, dc->brush, dc->Surface());
+        if (Rop3UsesPattern(rop) && !brush.valid)
+            return TRUE; // a null brush paints nothing
+        RopRect(dc, r, rop, &brush, nullptr, 0, 0);
+        return TRUE;
+    }
+
+    BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int srcX, int srcY,
+                       DWORD rop)
+    {
+        SDc* dc = LookupDc(dest);
+        if (!dc)
+            return FALSE;
+        if (!Rop3UsesSource(rop))
+            return PatBlt(dest, x, y, width, height, rop);
+        SDc* src = LookupDc(source);
+        if (!src || width < 0 || height < 0)
+            return FALSE;
+        if (!dc->Surface().IsValid() || !src->Surface().IsValid())
+            return TRUE; // nothing to draw on or read from
+        SBrushPixels brush(dc, dc->brush, dc->Surface());
+        RECT r{x, y, x + width, y + height};
+        // Drawing onto the surface it reads from: work from a copy of the source.
+        if (src->Surface().bits == dc->Surface().bits)
+        {
+            SSurface s = src->Surface();
+            std::unique_ptr<uint8_t[]> copy(new uint8_t[(size_t)s.stride * s.height]);
+            std::memcpy(copy.get(), s.bits, (size_t)s.stride * s.height);
+            SDc shadow;
+            shadow.type = OBJ_MEMDC;
+            SBitmap bitmap;
+            bitmap.surface = s;
+            bitmap.surface.bits = copy.get();
+            shadow.bitmap = &bitmap;
+            RopRect(dc, r, rop, Rop3UsesPattern(rop) ? &brush : nullptr, &shadow, srcX, srcY);
+            shadow.bitmap = nullptr;
+            shadow.magic = 0;
+            return TRUE;
+        }
+        RopRect(dc, r, rop, Rop3UsesPattern(rop) ? &brush : nullptr, src, srcX, srcY);
+        return TRUE;
+    }
+
+    BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int srcX, int srcY,
+                           int srcWidth, int srcHeight, DWORD rop)
+    {
+        SDc* dc = LookupDc(dest);
+        SDc* srcDc = LookupDc(source);
+        if (!dc || !srcDc)
+            return FALSE;
+        if (width == srcWidth && height == srcHeight && width > 0 && height > 0)
+            return BitBlt(dest, x, y, width, height, source, srcX, srcY, rop);
+        if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
+            return TRUE;
+        // Nearest pixel sampling; a negative extent on one side only mirrors the picture.
+        SSurface src = srcDc->Surface();
+        SSurface dst = dc->Surface();
+        if (!dst.IsValid() || !src.IsValid())
+            return FALSE;
+        bool mirrorX = (width < 0) != (srcWidth < 0), mirrorY = (height < 0) != (srcHeight < 0);
+        if (width < 0)
+        {
+            x += width + 1;
+            width = -width;
+        }
+        if (height < 0)
+        {
+            y += height + 1;
+            height = -height;
+        }
+        if (srcWidth < 0)
+        {
+            srcX += srcWidth + 1;
+            srcWidth = -srcWidth;
+        }
+        if (srcHeight < 0)
+        {
+            srcY += srcHeight + 1;
+            srcHeight = -srcHeight;
+        }
+        RECT r{x, y, x + width, y + height};
+        if (!Intersect(r, dc->ClipRect()))
+            return TRUE;
+        SBrushPixels brush(dc, dc->brush, dst);
+        bool convert = src.bitsPerPixel != dst.bitsPerPixel || src.green6 != dst.green6 || src.monochrome;
+        uint32_t mask = dst.PixelMask();
+        uint32_t textPixel = dst.PixelFromColor(dc->textColor), bkPixel = dst.PixelFromColor(dc->bkColor);
+        for (int dy = r.top; dy < r.bottom; ++dy)
+        {
+            int iy = dy - y;
+            int fy = (int)(((2LL * iy + 1) * srcHeight) / (2LL * height));
+            int sy = srcY + (mirrorY ? srcHeight - 1 - fy : fy);
+            if (sy < 0 || sy >= src.height)
+                continue;
+            for (int dx = r.left; dx < r.right; ++dx)
+            {
+                int ix = dx - x;
+                int fx = (int)(((2LL * ix + 1) * srcWidth) / (2LL * width));
+                int sx = srcX + (mirrorX ? srcWidth - 1 - fx : fx);
+                if (sx < 0 || sx >= src.width)
+                    continue;
+                uint32_t s = src.Read(sx, sy);
+                if (src.monochrome)
+                    s = (s & 0xFFFFFF) ? bkPixel : textPixel;
+                else if (convert)
+                    s = dst.PixelFromColor(src.ColorFromPixel(s));
+                uint32_t p = Rop3UsesPattern(rop) ? brush.At(dx, dy) : 0;
+                dst.Write(dx, dy, ApplyRop3(rop, p, s, dst.Read(dx, dy)) & mask);
+            }
+        }
+        return TRUE;
+    }
+
+    int WINAPI SetStretchBltMode(HDC handle, int mode)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc || mode < BLACKONWHITE || mode > HALFTONE)
+            return 0;
+        int old = dc->stretchMode;
+        dc->stretchMode = mode;
+        return old;
+    }
+
+    int WINAPI GetStretchBltMode(HDC handle)
+    {
+        SDc* dc = LookupDc(handle);
+        return dc ? dc->stretchMode : 0;
+    }
+
+    COLORREF WINAPI GetPixel(HDC handle, int x, int y)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc)
+            return CLR_INVALID;
+        SSurface s = dc->Surface();
+        RECT clip = dc->ClipRect();
+        if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
+            return CLR_INVALID;
+        return s.ColorFromPixel(s.Read(x, y));
+    }
+
+    COLORREF WINAPI SetPixel(HDC handle, int x, int y, COLORREF color)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc)
+            return CLR_INVALID;
+        SSurface s = dc->Surface();
+        RECT clip = dc->ClipRect();
+        if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
+            return CLR_INVALID;
+        uint32_t pixel = s.PixelFromColor(color);
+        s.Write(x, y, pixel);
+        return s.ColorFromPixel(pixel);
+    }
+
+    int WINAPI FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc || !rect)
+            return 0;
+        SBrushPixels brush(dc, brushHandle, dc->Surface());
+        if (!brush.valid)
+            return 0;
+        RopRect(dc, *rect, PATCOPY, &brush, nullptr, 0, 0);
+        return 1;
+    }
+
+    int WINAPI FrameRect(HDC handle, const RECT* rect, HBRUSH brushHandle)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc || !rect)
+            return 0;
+        SBrushPixels brush(dc, brushHandle, dc->Surface());
+        if (!brush.valid)
+            return 0;
+        const RECT& r = *rect;
+        if (r.right <= r.left || r.bottom <= r.top)
+            return 1;
+        RopRect(dc, RECT{r.left, r.top, r.right, r.top + 1}, PATCOPY, &brush, nullptr, 0, 0);
+        RopRect(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, PATCOPY, &brush, nullptr, 0, 0);
+        RopRect(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, PATCOPY, &brush, nullptr, 0, 0);
+        RopRect(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, PATCOPY, &brush, nullptr, 0, 0);
+        return 1;
+    }
+
+    BOOL WINAPI InvertRect(HDC handle, const RECT* rect)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc || !rect)
+            return FALSE;
+        RopRect(dc, *rect, DSTINVERT, nullptr, nullptr, 0, 0);
+        return TRUE;
+    }
+
+    BOOL WINAPI DrawFocusRect(HDC handle, const RECT* rect)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc || !rect)
+            return FALSE;
+        SSurface s = dc->Surface();
+        if (!s.IsValid())
+            return FALSE;
+        // A dotted frame inverted through a checker pattern, so a second call erases it.
+        RECT clip = dc->ClipRect();
+        const RECT& r = *rect;
+        if (r.right <= r.left || r.bottom <= r.top)
+            return TRUE;
+        uint32_t mask = s.PixelMask();
+        auto invert = [&](int x, int y)
+        {
+            if (((x + y) & 1) != 0 || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
+                return;
+            s.Write(x, y, ~s.Read(x, y) & mask);
+        };
+        for (int x = r.left; x < r.right; ++x)
+        {
+            invert(x, r.top);
+            if (r.bottom - 1 != r.top)
+                invert(x, r.bottom - 1);
+        }
+        for (int y = r.top + 1; y < r.bottom - 1; ++y)
+        {
+            invert(r.left, y);
+            if (r.right - 1 != r.left)
+                invert(r.right - 1, y);
+        }
+        return TRUE;
+    }
+
+    BOOL WINAPI Rectangle(HDC handle, int left, int top, int right, int bottom)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc)
+            return FALSE;
+        if (right < left)
+            std::swap(left, right);
+        if (bottom < top)
+            std::swap(top, bottom);
+        const SPen* pen = LookupAs<SPen>(dc->pen, OBJ_PEN);
+        bool outline = pen && pen->style != PS_NULL;
+        SBrushPixels brush(dc, dc->brush, dc->Surface());
+        SSurface s = dc->Surface();
+        RECT clip = dc->ClipRect();
+        if (brush.valid)
+        {
+            // Without a pen the filled area is one pixel smaller on the right and bottom.
+            RECT inner = outline ? RECT{left + 1, top + 1, right - 1, bottom - 1}
+                                 : RECT{left, top, right - 1, bottom - 1};
+            if (Intersect(inner, clip))
+                for (int y = inner.top; y < inner.bottom; ++y)
+                    for (int x = inner.left; x < inner.right; ++x)
+                        Rop2Pixel(dc, s, clip, x, y, brush.At(x, y));
+        }
+        if (outline)
+        {
+            POINT corners[5] = {
+                {left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
+            for (int i = 0; i < 4; ++i)
+                Line(dc, corners[i].x, corners[i].y, corners[i + 1].x, corners[i + 1].y, false);
+        }
+        return TRUE;
+    }
+
+    HPEN WINAPI CreatePen(int style, int width, COLORREF color)
+    {
+        if (style < PS_SOLID || style > PS_INSIDEFRAME)
+            return nullptr;
+        auto* pen = new SPen;
+        pen->type = OBJ_PEN;
+        pen->style = style;
+        pen->width = std::max(1, width);
+        pen->color = color & 0xFFFFFF;
+        Register(pen);
+        return (HPEN)pen;
+    }
+
+    HBRUSH WINAPI CreateSolidBrush(COLORREF color)
+    {
+        auto* brush = new SBrush;
+        brush->type = OBJ_BRUSH;
+        brush->color = color & 0xFFFFFF;
+        Register(brush);
+        return (HBRUSH)brush;
+    }
+
+    HBRUSH WINAPI CreatePatternBrush(HBITMAP handle)
+    {
+        auto* bitmap = LookupAs<SBitmap>(handle, OBJ_BITMAP);
+        if (!bitmap)
+            return nullptr;
+        // The brush keeps its own copy of the bitmap's top-left 8 by 8 pixels, repeated where smaller.
+        auto* brush = new SBrush;
+        brush->type = OBJ_BRUSH;
+        brush->style = BS_PATTERN;
+        brush->monochromePattern = bitmap->surface.monochrome;
+        brush->pattern.resize(64);
+        const SSurface& s = bitmap->surface;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                brush->pattern[y * 8 + x] = s.ColorFromPixel(s.Read(x % s.width, y % s.height));
+        Register(brush);
+        return (HBRUSH)brush;
+    }
+
+    int WINAPI SetROP2(HDC handle, int mode)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc || mode < R2_BLACK || mode > R2_WHITE)
+            return 0;
+        int old = dc->rop2;
+        dc->rop2 = mode;
+        return old;
+    }
+
+    int WINAPI GetROP2(HDC handle)
+    {
+        SDc* dc = LookupDc(handle);
+        return dc ? dc->rop2 : 0;
+    }
+
+    BOOL WINAPI MoveToEx(HDC handle, int x, int y, LPPOINT old)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc)
+            return FALSE;
+        if (old)
+            *old = dc->position;
+        dc->position = POINT{x, y};
+        return TRUE;
+    }
+
+    BOOL WINAPI LineTo(HDC handle, int x, int y)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc)
+            return FALSE;
+        Line(dc, dc->position.x, dc->position.y, x, y, false);
+        dc->position = POINT{x, y};
+        return TRUE;
+    }
+
+    BOOL WINAPI Polyline(HDC handle, const POINT* points, int count)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc || !points || count < 2)
+            return FALSE;
+        for (int i = 0; i + 1 < count; ++i)
+            Line(dc, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, false);
+        return TRUE;
+    }
+
+    BOOL WINAPI Polygon(HDC handle, const POINT* points, int count)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc || !points || count < 2)
+            return FALSE;
+        // The interior (alternate filling, pixel centres inside) in the brush, then the closed outline in
+        // the pen.
+        SBrushPixels brush(dc, dc->brush, dc->Surface());
+        if (brush.valid)
+        {
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            path.moveTo(points[0].x, points[0].y);
+            for (int i = 1; i < count; ++i)
+                path.lineTo(points[i].x, points[i].y);
+            path.closeSubpath();
+            FillMask(dc, path, 0, nullptr, &brush);
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            const POINT& a = points[i];
+            const POINT& b = points[(i + 1) % count];
+            Line(dc, a.x, a.y, b.x, b.y, false);
+        }
+        return TRUE;
+    }
+
+    COLORREF WINAPI SetTextColor(HDC handle, COLORREF color)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc)
+            return CLR_INVALID;
+        COLORREF old = dc->textColor;
+        dc->textColor = color & 0xFFFFFF;
+        return old;
+    }
+
+    COLORREF WINAPI GetTextColor(HDC handle)
+    {
+        SDc* dc = LookupDc(handle);
+        return dc ? dc->textColor : CLR_INVALID;
+    }
+
+    COLORREF WINAPI SetBkColor(HDC handle, COLORREF color)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc)
+            return CLR_INVALID;
+        COLORREF old = dc->bkColor;
+        dc->bkColor = color & 0xFFFFFF;
+        return old;
+    }
+
+    COLORREF WINAPI GetBkColor(HDC handle)
+    {
+        SDc* dc = LookupDc(handle);
+        return dc ? dc->bkColor : CLR_INVALID;
+    }
+
+    int WINAPI SetBkMode(HDC handle, int mode)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
+            return 0;
+        int old = dc->bkMode;
+        dc->bkMode = mode;
+        return old;
+    }
+
+    int WINAPI GetBkMode(HDC handle)
+    {
+        SDc* dc = LookupDc(handle);
+        return dc ? dc->bkMode : 0;
+    }
+
+    int WINAPI SetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, const void* bits,
+                         const BITMAPINFO* info, UINT usage)
+    {
+        auto* bitmap = LookupAs<SBitmap>(handle, OBJ_BITMAP);
+        if (!bitmap || !bits || !info || usage != DIB_RGB_COLORS)
+            return 0;
+        SSurface src;
+        if (!SurfaceOfBits(info, bits, &src))
+            return 0;
+        const SSurface& dst = bitmap->surface;
+        int copied = 0;
+        for (UINT i = 0; i < lines; ++i)
+        {
+            // Scan line numbers count from the bottom of a bottom-up picture.
+            int line = (int)(start + i);
+            if (line >= src.height || line >= dst.height)
+                break;
+            int sy = src.bottomUp ? src.height - 1 - line : line;
+            int dy = src.bottomUp ? dst.height - 1 - line : line;
+            for (int x = 0; x < std::min(src.width, dst.width); ++x)
+                dst.Write(x, dy, dst.PixelFromColor(src.ColorFromPixel(src.Read(x, sy))));
+            ++copied;
+        }
+        return copied;
+    }
+
+    int WINAPI StretchDIBits(HDC dest, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
+                             int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
+    {
+        SSurface src;
+        if (!LookupDc(dest) || !bits || usage != DIB_RGB_COLORS || !SurfaceOfBits(info, bits, &src))
+            return 0;
+        // The source rectangle's y counts from the bottom of a bottom-up picture.
+        if (src.bottomUp)
+            srcY = src.height - srcY - srcHeight;
+        SBitmap bitmap;
+        bitmap.type = OBJ_BITMAP;
+        bitmap.surface = src;
         SDc shadow;
         shadow.type = OBJ_MEMDC;
-        SBitmap bitmap;
-        bitmap.surface = s;
-        bitmap.surface.bits = copy.get();
         shadow.bitmap = &bitmap;
-        RopRect(dc, r, rop, Rop3UsesPattern(rop) ? &brush : nullptr, &shadow, srcX, srcY);
+        Register(&shadow);
+        BOOL ok = StretchBlt(dest, x, y, width, height, (HDC)&shadow, srcX, srcY, srcWidth, srcHeight, rop);
+        Unregister(&shadow);
         shadow.bitmap = nullptr;
-        shadow.magic = 0;
-        return TRUE;
+        return ok ? height < 0 ? -height : height : 0;
     }
-    RopRect(dc, r, rop, Rop3UsesPattern(rop) ? &brush : nullptr, src, srcX, srcY);
-    return TRUE;
-}
-
-BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int srcX, int srcY, int srcWidth,
-                       int srcHeight, DWORD rop)
-{
-    SDc* dc = LookupDc(dest);
-    SDc* srcDc = LookupDc(source);
-    if (!dc || !srcDc)
-        return FALSE;
-    if (width == srcWidth && height == srcHeight && width > 0 && height > 0)
-        return BitBlt(dest, x, y, width, height, source, srcX, srcY, rop);
-    if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
-        return TRUE;
-    // Nearest pixel sampling; a negative extent on one side only mirrors the picture.
-    SSurface src = srcDc->Surface();
-    SSurface dst = dc->Surface();
-    if (!dst.IsValid() || !src.IsValid())
-        return FALSE;
-    bool mirrorX = (width < 0) != (srcWidth < 0), mirrorY = (height < 0) != (srcHeight < 0);
-    if (width < 0)
-    {
-        x += width + 1;
-        width = -width;
-    }
-    if (height < 0)
-    {
-        y += height + 1;
-        height = -height;
-    }
-    if (srcWidth < 0)
-    {
-        srcX += srcWidth + 1;
-        srcWidth = -srcWidth;
-    }
-    if (srcHeight < 0)
-    {
-        srcY += srcHeight + 1;
-        srcHeight = -srcHeight;
-    }
-    RECT r{x, y, x + width, y + height};
-    if (!Intersect(r, dc->ClipRect()))
-        return TRUE;
-    SBrushPixels brush(dc, dc->brush, dst);
-    bool convert = src.bitsPerPixel != dst.bitsPerPixel || src.green6 != dst.green6 || src.monochrome;
-    uint32_t mask = dst.PixelMask();
-    uint32_t textPixel = dst.PixelFromColor(dc->textColor), bkPixel = dst.PixelFromColor(dc->bkColor);
-    for (int dy = r.top; dy < r.bottom; ++dy)
-    {
-        int iy = dy - y;
-        int fy = (int)(((2LL * iy + 1) * srcHeight) / (2LL * height));
-        int sy = srcY + (mirrorY ? srcHeight - 1 - fy : fy);
-        if (sy < 0 || sy >= src.height)
-            continue;
-        for (int dx = r.left; dx < r.right; ++dx)
-        {
-            int ix = dx - x;
-            int fx = (int)(((2LL * ix + 1) * srcWidth) / (2LL * width));
-            int sx = srcX + (mirrorX ? srcWidth - 1 - fx : fx);
-            if (sx < 0 || sx >= src.width)
-                continue;
-            uint32_t s = src.Read(sx, sy);
-            if (src.monochrome)
-                s = (s & 0xFFFFFF) ? bkPixel : textPixel;
-            else if (convert)
-                s = dst.PixelFromColor(src.ColorFromPixel(s));
-            uint32_t p = Rop3UsesPattern(rop) ? brush.At(dx, dy) : 0;
-            dst.Write(dx, dy, ApplyRop3(rop, p, s, dst.Read(dx, dy)) & mask);
-        }
-    }
-    return TRUE;
-}
-
-int WINAPI SetStretchBltMode(HDC handle, int mode)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc || mode < BLACKONWHITE || mode > HALFTONE)
-        return 0;
-    int old = dc->stretchMode;
-    dc->stretchMode = mode;
-    return old;
-}
-
-int WINAPI GetStretchBltMode(HDC handle)
-{
-    SDc* dc = LookupDc(handle);
-    return dc ? dc->stretchMode : 0;
-}
-
-COLORREF WINAPI GetPixel(HDC handle, int x, int y)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc)
-        return CLR_INVALID;
-    SSurface s = dc->Surface();
-    RECT clip = dc->ClipRect();
-    if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
-        return CLR_INVALID;
-    return s.ColorFromPixel(s.Read(x, y));
-}
-
-COLORREF WINAPI SetPixel(HDC handle, int x, int y, COLORREF color)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc)
-        return CLR_INVALID;
-    SSurface s = dc->Surface();
-    RECT clip = dc->ClipRect();
-    if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
-        return CLR_INVALID;
-    uint32_t pixel = s.PixelFromColor(color);
-    s.Write(x, y, pixel);
-    return s.ColorFromPixel(pixel);
-}
-
-int WINAPI FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc || !rect)
-        return 0;
-    SBrushPixels brush(dc, brushHandle, dc->Surface());
-    if (!brush.valid)
-        return 0;
-    RopRect(dc, *rect, PATCOPY, &brush, nullptr, 0, 0);
-    return 1;
-}
-
-int WINAPI FrameRect(HDC handle, const RECT* rect, HBRUSH brushHandle)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc || !rect)
-        return 0;
-    SBrushPixels brush(dc, brushHandle, dc->Surface());
-    if (!brush.valid)
-        return 0;
-    const RECT& r = *rect;
-    if (r.right <= r.left || r.bottom <= r.top)
-        return 1;
-    RopRect(dc, RECT{r.left, r.top, r.right, r.top + 1}, PATCOPY, &brush, nullptr, 0, 0);
-    RopRect(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, PATCOPY, &brush, nullptr, 0, 0);
-    RopRect(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, PATCOPY, &brush, nullptr, 0, 0);
-    RopRect(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, PATCOPY, &brush, nullptr, 0, 0);
-    return 1;
-}
-
-BOOL WINAPI InvertRect(HDC handle, const RECT* rect)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc || !rect)
-        return FALSE;
-    RopRect(dc, *rect, DSTINVERT, nullptr, nullptr, 0, 0);
-    return TRUE;
-}
-
-BOOL WINAPI DrawFocusRect(HDC handle, const RECT* rect)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc || !rect)
-        return FALSE;
-    SSurface s = dc->Surface();
-    if (!s.IsValid())
-        return FALSE;
-    // A dotted frame inverted through a checker pattern, so a second call erases it.
-    RECT clip = dc->ClipRect();
-    const RECT& r = *rect;
-    if (r.right <= r.left || r.bottom <= r.top)
-        return TRUE;
-    uint32_t mask = s.PixelMask();
-    auto invert = [&](int x, int y) {
-        if (((x + y) & 1) != 0 || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
-            return;
-        s.Write(x, y, ~s.Read(x, y) & mask);
-    };
-    for (int x = r.left; x < r.right; ++x)
-    {
-        invert(x, r.top);
-        if (r.bottom - 1 != r.top)
-            invert(x, r.bottom - 1);
-    }
-    for (int y = r.top + 1; y < r.bottom - 1; ++y)
-    {
-        invert(r.left, y);
-        if (r.right - 1 != r.left)
-            invert(r.right - 1, y);
-    }
-    return TRUE;
-}
-
-BOOL WINAPI Rectangle(HDC handle, int left, int top, int right, int bottom)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc)
-        return FALSE;
-    if (right < left)
-        std::swap(left, right);
-    if (bottom < top)
-        std::swap(top, bottom);
-    const SPen* pen = LookupAs<SPen>(dc->pen, OBJ_PEN);
-    bool outline = pen && pen->style != PS_NULL;
-    SBrushPixels brush(dc, dc->brush, dc->Surface());
-    SSurface s = dc->Surface();
-    RECT clip = dc->ClipRect();
-    if (brush.valid)
-    {
-        // Without a pen the filled area is one pixel smaller on the right and bottom.
-        RECT inner = outline ? RECT{left + 1, top + 1, right - 1, bottom - 1} : RECT{left, top, right - 1, bottom - 1};
-        if (Intersect(inner, clip))
-            for (int y = inner.top; y < inner.bottom; ++y)
-                for (int x = inner.left; x < inner.right; ++x)
-                    Rop2Pixel(dc, s, clip, x, y, brush.At(x, y));
-    }
-    if (outline)
-    {
-        POINT corners[5] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
-        for (int i = 0; i < 4; ++i)
-            Line(dc, corners[i].x, corners[i].y, corners[i + 1].x, corners[i + 1].y, false);
-    }
-    return TRUE;
-}
-
-HPEN WINAPI CreatePen(int style, int width, COLORREF color)
-{
-    if (style < PS_SOLID || style > PS_INSIDEFRAME)
-        return nullptr;
-    auto* pen = new SPen;
-    pen->type = OBJ_PEN;
-    pen->style = style;
-    pen->width = std::max(1, width);
-    pen->color = color & 0xFFFFFF;
-    Register(pen);
-    return (HPEN)pen;
-}
-
-HBRUSH WINAPI CreateSolidBrush(COLORREF color)
-{
-    auto* brush = new SBrush;
-    brush->type = OBJ_BRUSH;
-    brush->color = color & 0xFFFFFF;
-    Register(brush);
-    return (HBRUSH)brush;
-}
-
-HBRUSH WINAPI CreatePatternBrush(HBITMAP handle)
-{
-    auto* bitmap = LookupAs<SBitmap>(handle, OBJ_BITMAP);
-    if (!bitmap)
-        return nullptr;
-    // The brush keeps its own copy of the bitmap's top-left 8 by 8 pixels, repeated where smaller.
-    auto* brush = new SBrush;
-    brush->type = OBJ_BRUSH;
-    brush->style = BS_PATTERN;
-    brush->monochromePattern = bitmap->surface.monochrome;
-    brush->pattern.resize(64);
-    const SSurface& s = bitmap->surface;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            brush->pattern[y * 8 + x] = s.ColorFromPixel(s.Read(x % s.width, y % s.height));
-    Register(brush);
-    return (HBRUSH)brush;
-}
-
-int WINAPI SetROP2(HDC handle, int mode)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc || mode < R2_BLACK || mode > R2_WHITE)
-        return 0;
-    int old = dc->rop2;
-    dc->rop2 = mode;
-    return old;
-}
-
-int WINAPI GetROP2(HDC handle)
-{
-    SDc* dc = LookupDc(handle);
-    return dc ? dc->rop2 : 0;
-}
-
-BOOL WINAPI MoveToEx(HDC handle, int x, int y, LPPOINT old)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc)
-        return FALSE;
-    if (old)
-        *old = dc->position;
-    dc->position = POINT{x, y};
-    return TRUE;
-}
-
-BOOL WINAPI LineTo(HDC handle, int x, int y)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc)
-        return FALSE;
-    Line(dc, dc->position.x, dc->position.y, x, y, false);
-    dc->position = POINT{x, y};
-    return TRUE;
-}
-
-BOOL WINAPI Polyline(HDC handle, const POINT* points, int count)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc || !points || count < 2)
-        return FALSE;
-    for (int i = 0; i + 1 < count; ++i)
-        Line(dc, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, false);
-    return TRUE;
-}
-
-BOOL WINAPI Polygon(HDC handle, const POINT* points, int count)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc || !points || count < 2)
-        return FALSE;
-    // The interior (alternate filling, pixel centres inside) in the brush, then the closed outline in
-    // the pen.
-    SBrushPixels brush(dc, dc->brush, dc->Surface());
-    if (brush.valid)
-    {
-        QPainterPath path;
-        path.setFillRule(Qt::OddEvenFill);
-        path.moveTo(points[0].x, points[0].y);
-        for (int i = 1; i < count; ++i)
-            path.lineTo(points[i].x, points[i].y);
-        path.closeSubpath();
-        FillMask(dc, path, 0, nullptr, &brush);
-    }
-    for (int i = 0; i < count; ++i)
-    {
-        const POINT& a = points[i];
-        const POINT& b = points[(i + 1) % count];
-        Line(dc, a.x, a.y, b.x, b.y, false);
-    }
-    return TRUE;
-}
-
-COLORREF WINAPI SetTextColor(HDC handle, COLORREF color)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF old = dc->textColor;
-    dc->textColor = color & 0xFFFFFF;
-    return old;
-}
-
-COLORREF WINAPI GetTextColor(HDC handle)
-{
-    SDc* dc = LookupDc(handle);
-    return dc ? dc->textColor : CLR_INVALID;
-}
-
-COLORREF WINAPI SetBkColor(HDC handle, COLORREF color)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF old = dc->bkColor;
-    dc->bkColor = color & 0xFFFFFF;
-    return old;
-}
-
-COLORREF WINAPI GetBkColor(HDC handle)
-{
-    SDc* dc = LookupDc(handle);
-    return dc ? dc->bkColor : CLR_INVALID;
-}
-
-int WINAPI SetBkMode(HDC handle, int mode)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
-        return 0;
-    int old = dc->bkMode;
-    dc->bkMode = mode;
-    return old;
-}
-
-int WINAPI GetBkMode(HDC handle)
-{
-    SDc* dc = LookupDc(handle);
-    return dc ? dc->bkMode : 0;
-}
-
-int WINAPI SetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
-{
-    auto* bitmap = LookupAs<SBitmap>(handle, OBJ_BITMAP);
-    if (!bitmap || !bits || !info || usage != DIB_RGB_COLORS)
-        return 0;
-    SSurface src;
-    if (!SurfaceOfBits(info, bits, &src))
-        return 0;
-    const SSurface& dst = bitmap->surface;
-    int copied = 0;
-    for (UINT i = 0; i < lines; ++i)
-    {
-        // Scan line numbers count from the bottom of a bottom-up picture.
-        int line = (int)(start + i);
-        if (line >= src.height || line >= dst.height)
-            break;
-        int sy = src.bottomUp ? src.height - 1 - line : line;
-        int dy = src.bottomUp ? dst.height - 1 - line : line;
-        for (int x = 0; x < std::min(src.width, dst.width); ++x)
-            dst.Write(x, dy, dst.PixelFromColor(src.ColorFromPixel(src.Read(x, sy))));
-        ++copied;
-    }
-    return copied;
-}
-
-int WINAPI StretchDIBits(HDC dest, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
-                         int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
-{
-    SSurface src;
-    if (!LookupDc(dest) || !bits || usage != DIB_RGB_COLORS || !SurfaceOfBits(info, bits, &src))
-        return 0;
-    // The source rectangle's y counts from the bottom of a bottom-up picture.
-    if (src.bottomUp)
-        srcY = src.height - srcY - srcHeight;
-    SBitmap bitmap;
-    bitmap.type = OBJ_BITMAP;
-    bitmap.surface = src;
-    SDc shadow;
-    shadow.type = OBJ_MEMDC;
-    shadow.bitmap = &bitmap;
-    Register(&shadow);
-    BOOL ok = StretchBlt(dest, x, y, width, height, (HDC)&shadow, srcX, srcY, srcWidth, srcHeight, rop);
-    Unregister(&shadow);
-    shadow.bitmap = nullptr;
-    return ok ? height < 0 ? -height : height : 0;
-}
 
 } // extern "C"
 

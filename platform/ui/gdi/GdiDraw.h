@@ -25,7 +25,8 @@ struct SBrushPixels
 
 // The ternary raster operation over a rectangle of the context's surface, clipped; the source (when
 // given) is read from (srcX, srcY) of the other context.
-void RopRect(const SDc* dc, RECT rect, DWORD rop, const SBrushPixels* brush, const SDc* source, int srcX, int srcY);
+void RopRect(const SDc* dc, RECT rect, DWORD rop, const SBrushPixels* brush, const SDc* source, int srcX,
+             int srcY);
 // One pixel through the context's binary raster operation, when inside the clip.
 void Rop2Pixel(const SDc* dc, const SSurface& surface, const RECT& clip, int x, int y, uint32_t pen);
 // A line in the context's pen, through its binary raster operation.

@@ -3,8 +3,8 @@
 // The objects behind GDI handles, for the ui library's own code (the window system paints controls with
 // a dialog's brushes and fonts; window contexts draw on a window's surface). Not a public header.
 
-#include "ui/WinGdi.h"
 #include "ui/gdi/Surface.h"
+#include "ui/WinGdi.h"
 
 #include <QFont>
 #include <QImage>
@@ -68,7 +68,7 @@ struct SDc : SObject
     bool paint = false;
     SSurface windowSurface;
     SSurface (*surfaceOf)(HWND window) = nullptr; // the window's current client image
-    RECT clip{0, 0, 0, 0}; // device coordinates; used for window contexts
+    RECT clip{0, 0, 0, 0};                        // device coordinates; used for window contexts
 
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;

@@ -30,69 +30,77 @@ namespace
 
 // A context of the whole screen: it measures and answers device capabilities; drawing on the screen
 // itself is not offered.
-HDC ScreenDc() { return CreateWindowDc(nullptr, SSurface{}, RECT{0, 0, 0, 0}, false); }
+HDC ScreenDc()
+{
+    return CreateWindowDc(nullptr, SSurface{}, RECT{0, 0, 0, 0}, false);
+}
 
 } // namespace
 
-extern "C" {
-
-HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint)
+extern "C"
 {
-    if (!paint || !ui::GetClientImage(window))
-        return nullptr;
-    RECT update{0, 0, 0, 0};
-    if (!ui::GetPaintState(window, &update))
-        update = RECT{0, 0, 0, 0};
-    HDC dc = CreateWindowDc(window, SSurface{}, update, true);
-    LookupDc(dc)->surfaceOf = WindowSurface;
-    *paint = PAINTSTRUCT{};
-    paint->hdc = dc;
-    paint->rcPaint = update;
-    // WM_ERASEBKGND answers nonzero when it erased; otherwise the painter is told to erase.
-    if (ui::TakeEraseFlag(window))
-        paint->fErase = SendMessage(window, WM_ERASEBKGND, (WPARAM)dc, 0) == 0;
-    ui::ValidatePaint(window);
-    return dc;
-}
 
-BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint)
-{
-    if (!paint)
-        return FALSE;
-    SDc* dc = LookupDc(paint->hdc);
-    if (!dc || dc->type != OBJ_DC || !dc->paint || dc->window != window)
-        return FALSE;
-    DestroyWindowDc(dc);
-    return TRUE;
-}
+    HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint)
+    {
+        if (!paint || !ui::GetClientImage(window))
+            return nullptr;
+        RECT update{0, 0, 0, 0};
+        if (!ui::GetPaintState(window, &update))
+            update = RECT{0, 0, 0, 0};
+        HDC dc = CreateWindowDc(window, SSurface{}, update, true);
+        LookupDc(dc)->surfaceOf = WindowSurface;
+        *paint = PAINTSTRUCT{};
+        paint->hdc = dc;
+        paint->rcPaint = update;
+        // WM_ERASEBKGND answers nonzero when it erased; otherwise the painter is told to erase.
+        if (ui::TakeEraseFlag(window))
+            paint->fErase = SendMessage(window, WM_ERASEBKGND, (WPARAM)dc, 0) == 0;
+        ui::ValidatePaint(window);
+        return dc;
+    }
 
-HDC WINAPI GetDC(HWND window)
-{
-    if (!window || window == GetDesktopWindow())
-        return ScreenDc();
-    QImage* image = ui::GetClientImage(window);
-    if (!image)
-        return nullptr;
-    HDC dc = CreateWindowDc(window, SSurface{}, RECT{0, 0, image->width(), image->height()}, false);
-    LookupDc(dc)->surfaceOf = WindowSurface;
-    return dc;
-}
+    BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint)
+    {
+        if (!paint)
+            return FALSE;
+        SDc* dc = LookupDc(paint->hdc);
+        if (!dc || dc->type != OBJ_DC || !dc->paint || dc->window != window)
+            return FALSE;
+        DestroyWindowDc(dc);
+        return TRUE;
+    }
 
-int WINAPI ReleaseDC(HWND window, HDC handle)
-{
-    SDc* dc = LookupDc(handle);
-    if (!dc || dc->type != OBJ_DC || dc->paint || dc->window != (window == GetDesktopWindow() ? nullptr : window))
-        return 0;
-    if (dc->window)
-        ui::ClientImageChanged(dc->window, nullptr);
-    DestroyWindowDc(dc);
-    return 1;
-}
+    HDC WINAPI GetDC(HWND window)
+    {
+        if (!window)
+            return ScreenDc();
+        QImage* image = ui::GetClientImage(window);
+        if (!image)
+            return window == GetDesktopWindow() ? ScreenDc() : nullptr;
+        HDC dc = CreateWindowDc(window, SSurface{}, RECT{0, 0, image->width(), image->height()}, false);
+        LookupDc(dc)->surfaceOf = WindowSurface;
+        return dc;
+    }
 
-HWND WINAPI WindowFromDC(HDC handle)
-{
-    SDc* dc = LookupDc(handle);
-    return dc && dc->type == OBJ_DC ? dc->window : nullptr;
-}
+    int WINAPI ReleaseDC(HWND window, HDC handle)
+    {
+        SDc* dc = LookupDc(handle);
+        if (!dc || dc->type != OBJ_DC || dc->paint)
+            return 0;
+        // The screen's context is released with a null window or the desktop's.
+        bool matches = dc->window ? dc->window == window : (!window || window == GetDesktopWindow());
+        if (!matches)
+            return 0;
+        if (dc->window)
+            ui::ClientImageChanged(dc->window, nullptr);
+        DestroyWindowDc(dc);
+        return 1;
+    }
+
+    HWND WINAPI WindowFromDC(HDC handle)
+    {
+        SDc* dc = LookupDc(handle);
+        return dc && dc->type == OBJ_DC ? dc->window : nullptr;
+    }
 
 } // extern "C"

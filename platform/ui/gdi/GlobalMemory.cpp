@@ -24,56 +24,58 @@ std::unordered_map<void*, SIZE_T>& Blocks()
 
 } // namespace
 
-extern "C" {
-
-HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes)
+extern "C"
 {
-    void* block = (flags & GMEM_ZEROINIT) ? std::calloc(1, bytes ? bytes : 1) : std::malloc(bytes ? bytes : 1);
-    if (!block)
+
+    HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes)
     {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+        void* block =
+            (flags & GMEM_ZEROINIT) ? std::calloc(1, bytes ? bytes : 1) : std::malloc(bytes ? bytes : 1);
+        if (!block)
+        {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        std::lock_guard<std::mutex> guard(Lock());
+        Blocks()[block] = bytes;
+        return block;
     }
-    std::lock_guard<std::mutex> guard(Lock());
-    Blocks()[block] = bytes;
-    return block;
-}
 
-LPVOID WINAPI GlobalLock(HGLOBAL memory)
-{
-    std::lock_guard<std::mutex> guard(Lock());
-    return Blocks().count(memory) ? memory : nullptr;
-}
-
-BOOL WINAPI GlobalUnlock(HGLOBAL memory)
-{
-    // Blocks never move, so there is no lock count to keep; FALSE means "no longer locked".
-    SetLastError(NO_ERROR);
-    (void)memory;
-    return FALSE;
-}
-
-SIZE_T WINAPI GlobalSize(HGLOBAL memory)
-{
-    std::lock_guard<std::mutex> guard(Lock());
-    auto it = Blocks().find(memory);
-    return it == Blocks().end() ? 0 : it->second;
-}
-
-HGLOBAL WINAPI GlobalFree(HGLOBAL memory)
-{
-    if (!memory)
-        return nullptr;
+    LPVOID WINAPI GlobalLock(HGLOBAL memory)
     {
         std::lock_guard<std::mutex> guard(Lock());
-        if (!Blocks().erase(memory))
-        {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return memory;
-        }
+        return Blocks().count(memory) ? memory : nullptr;
     }
-    std::free(memory);
-    return nullptr;
-}
+
+    BOOL WINAPI GlobalUnlock(HGLOBAL memory)
+    {
+        // Blocks never move, so there is no lock count to keep; FALSE means "no longer locked".
+        SetLastError(NO_ERROR);
+        (void)memory;
+        return FALSE;
+    }
+
+    SIZE_T WINAPI GlobalSize(HGLOBAL memory)
+    {
+        std::lock_guard<std::mutex> guard(Lock());
+        auto it = Blocks().find(memory);
+        return it == Blocks().end() ? 0 : it->second;
+    }
+
+    HGLOBAL WINAPI GlobalFree(HGLOBAL memory)
+    {
+        if (!memory)
+            return nullptr;
+        {
+            std::lock_guard<std::mutex> guard(Lock());
+            if (!Blocks().erase(memory))
+            {
+                SetLastError(ERROR_INVALID_HANDLE);
+                return memory;
+            }
+        }
+        std::free(memory);
+        return nullptr;
+    }
 
 } // extern "C"

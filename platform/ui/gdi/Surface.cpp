@@ -13,7 +13,6 @@ uint32_t SSurface::PixelMask() const
             return green6 ? 0xFFFF : 0x7FFF;
         default:
             return 0xFFFFFF; // the unused byte of 32-bit pixels is never part of a colour
-
     }
 }
 
@@ -72,7 +71,8 @@ uint32_t SSurface::PixelFromColor(COLORREF color) const
     if (monochrome)
         return (r + g + b) / 3 >= 128 ? 0xFFFFFF : 0;
     if (bitsPerPixel == 16)
-        return green6 ? ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3) : ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+        return green6 ? ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)
+                      : ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
     return (r << 16) | (g << 8) | b;
 }
 

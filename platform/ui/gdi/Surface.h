@@ -16,12 +16,12 @@ struct SSurface
     uint8_t* bits = nullptr;
     int width = 0;
     int height = 0;
-    int stride = 0;        // bytes per row, always positive
-    int bitsPerPixel = 32; // 16, 24 or 32
-    bool bottomUp = false; // the first row in memory is the bottom line
-    bool green6 = false;   // 16-bit 5-6-5 rather than 5-5-5
+    int stride = 0;          // bytes per row, always positive
+    int bitsPerPixel = 32;   // 16, 24 or 32
+    bool bottomUp = false;   // the first row in memory is the bottom line
+    bool green6 = false;     // 16-bit 5-6-5 rather than 5-5-5
     bool monochrome = false; // a one-bit bitmap kept as black and white 32-bit pixels
-    uint32_t setBits = 0;  // bits forced on in every written pixel (0xFF000000 keeps Qt's images opaque)
+    uint32_t setBits = 0;    // bits forced on in every written pixel (0xFF000000 keeps Qt's images opaque)
 
     bool IsValid() const { return bits != nullptr && width > 0 && height > 0; }
     uint8_t* Row(int y) const { return bits + (ptrdiff_t)(bottomUp ? height - 1 - y : y) * stride; }
@@ -41,6 +41,9 @@ bool Rop3UsesSource(uint32_t rop);
 bool Rop3UsesPattern(uint32_t rop);
 
 // Row stride of a DIB: rows padded to 4 bytes.
-inline int DibStride(int width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
+inline int DibStride(int width, int bitsPerPixel)
+{
+    return ((width * bitsPerPixel + 31) / 32) * 4;
+}
 
 } // namespace gdi

@@ -1,4 +1,6 @@
 #include "ui/afx/String.h"
+#include "ui/Resources.h"
+#include "ui/WinUser.h"
 
 #include <gtest/gtest.h>
 
@@ -213,4 +215,28 @@ TEST(AfxString, BufferAccess)
     text.ReleaseBuffer();
     EXPECT_EQ(text, "ab");
     EXPECT_EQ(text.GetLength(), 2);
+}
+
+namespace
+{
+const SStringEntry kStrings[] = {{41001, "Converting %s..."}, {41002, ""}};
+const SResourceTable kStringTable = {"afxstringtests", nullptr, 0,       nullptr, 0,       kStrings, 2,
+                                     nullptr,          0,       nullptr, 0,       nullptr, 0};
+} // namespace
+
+TEST(AfxString, LoadStringFindsEntriesAlongTheResourceChain)
+{
+    HINSTANCE module = RegisterResourceModule(&kStringTable, FALSE);
+    CString text("unchanged");
+    EXPECT_FALSE(text.LoadString(41999));
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_TRUE(text.LoadString(41001));
+    EXPECT_EQ(text, "Converting %s...");
+    EXPECT_TRUE(text.LoadString(41002));
+    EXPECT_TRUE(text.IsEmpty());
+    // A resource id in place of a text loads the entry.
+    EXPECT_EQ(CString(MAKEINTRESOURCE(41001)), "Converting %s...");
+    EXPECT_TRUE(CString(MAKEINTRESOURCE(41999)).IsEmpty());
+    UnregisterResourceModule(module);
+    EXPECT_FALSE(text.LoadString(41001));
 }

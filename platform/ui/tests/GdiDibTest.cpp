@@ -5,6 +5,7 @@
 #include "ui/WinGdi.h"
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -58,7 +59,10 @@ struct SDib
         DeleteDC(dc);
     }
     // The bytes of pixel (x, y), y counted from the top of the picture.
-    const BYTE* At(int x, int y) const { return bits + (bottomUp ? height - 1 - y : y) * stride + x * bytesPerPixel; }
+    const BYTE* At(int x, int y) const
+    {
+        return bits + (bottomUp ? height - 1 - y : y) * stride + x * bytesPerPixel;
+    }
     DWORD Pixel(int x, int y) const
     {
         DWORD v = 0;
@@ -95,6 +99,12 @@ DWORD Expected(const SFormat& f, int r, int g, int b)
     return (r << 16) | (g << 8) | b;
 }
 
+// Names the layout in test names and messages.
+void PrintTo(const SFormat& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
 class GdiDibFormat : public ::testing::TestWithParam<SFormat>
 {
 };
@@ -117,7 +127,8 @@ TEST_P(GdiDibFormat, FillRectWritesExactBytesInRowOrderAndKeepsPadding)
         for (int x = 0; x < 5; ++x)
         {
             bool inside = x >= 1 && x < 3 && y < 2;
-            EXPECT_EQ(dib.Pixel(x, y), inside ? Expected(f, 255, 0, 0) : 0u) << f.name << " at " << x << "," << y;
+            EXPECT_EQ(dib.Pixel(x, y), inside ? Expected(f, 255, 0, 0) : 0u)
+                << f.name << " at " << x << "," << y;
         }
     // The red pixel of the top line: its memory row is the last for bottom-up sections.
     const BYTE* top = dib.bits + (f.bottomUp ? 2 : 0) * dib.stride + 1 * dib.bytesPerPixel;
@@ -180,7 +191,8 @@ TEST_P(GdiDibFormat, RasterOperationsCombinePixelsBitwise)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, GdiDibFormat, ::testing::ValuesIn(kFormats),
-                         [](const ::testing::TestParamInfo<SFormat>& info) {
+                         [](const ::testing::TestParamInfo<SFormat>& info)
+                         {
                              std::string name = info.param.name;
                              for (char& c : name)
                                  if (c == ' ' || c == '-')
@@ -208,6 +220,27 @@ TEST(GdiDib, ObjectDescribesTheSectionAsCreated)
     BITMAP plain{};
     EXPECT_EQ(GetObject(dib.bitmap, sizeof(plain), &plain), (int)sizeof(BITMAP));
     EXPECT_EQ(plain.bmBits, dib.bits);
+
+    // Reading the layout back as a picture loader does: the header first, then the masks.
+    struct
+    {
+        BITMAPINFOHEADER header;
+        DWORD masks[3];
+        DWORD guard;
+    } read{};
+    read.header.biSize = sizeof(BITMAPINFOHEADER);
+    read.guard = 0xABCDEF01;
+    ASSERT_NE(
+        GetDIBits(dib.dc, dib.bitmap, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(&read), DIB_RGB_COLORS),
+        0);
+    EXPECT_EQ(read.header.biBitCount, 16);
+    EXPECT_EQ(read.header.biCompression, (DWORD)BI_BITFIELDS);
+    EXPECT_EQ(read.masks[0], 0u); // no colour table without being asked
+    ASSERT_NE(
+        GetDIBits(dib.dc, dib.bitmap, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(&read), DIB_RGB_COLORS),
+        0);
+    EXPECT_EQ(read.masks[0], 0xF800u);
+    EXPECT_EQ(read.guard, 0xABCDEF01u);
     EXPECT_EQ(GetObjectType(dib.bitmap), (DWORD)OBJ_BITMAP);
     EXPECT_EQ(GetObjectType(dib.dc), (DWORD)OBJ_MEMDC);
 }
@@ -221,8 +254,8 @@ TEST(GdiDib, RefusesLayoutsItCannotDraw)
         DWORD masks[3];
         LONG width;
     } cases[] = {
-        {8, BI_RGB, {}, 4},                           // palettes
-        {16, BI_BITFIELDS, {0xF00, 0xF0, 0xF}, 4},    // 4-4-4
+        {8, BI_RGB, {}, 4},                        // palettes
+        {16, BI_BITFIELDS, {0xF00, 0xF0, 0xF}, 4}, // 4-4-4
         {24, BI_BITFIELDS, {0xFF0000, 0xFF00, 0xFF}, 4},
         {32, BI_RGB, {}, 0},
         {32, BI_RGB, {}, -4},
@@ -237,7 +270,8 @@ TEST(GdiDib, RefusesLayoutsItCannotDraw)
         info.header = {sizeof(BITMAPINFOHEADER), c.width, 4, 1, c.bits, c.compression, 0, 0, 0, 0, 0};
         std::memcpy(info.masks, c.masks, sizeof(c.masks));
         void* bits = reinterpret_cast<void*>(1);
-        EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0),
+        EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits,
+                                   nullptr, 0),
                   nullptr)
             << c.bits << " bits, width " << c.width;
         EXPECT_EQ(bits, nullptr);
@@ -274,6 +308,73 @@ TEST(GdiDib, GetDIBitsConvertsToTheAskedLayoutAndRowOrder)
             EXPECT_EQ(out[12 + x * 3 + c], upper[c]);
         }
     EXPECT_EQ(out[9], 0xEE); // padding is not the picture's business
+}
+
+TEST(GdiDib, BlocksAreClippedToBothPictures)
+{
+    SDib source(k32, 4, 1), dest(k32, 4, 1);
+    const COLORREF colors[4] = {RGB(1, 0, 0), RGB(2, 0, 0), RGB(3, 0, 0), RGB(4, 0, 0)};
+    for (int x = 0; x < 4; ++x)
+        SetPixel(source.dc, x, 0, colors[x]);
+    struct
+    {
+        int x, srcX;
+        COLORREF expected[4];
+    } cases[] = {
+        {-1, 0, {RGB(2, 0, 0), RGB(3, 0, 0), RGB(4, 0, 0), RGB(9, 9, 9)}}, // off the destination's left
+        {0, 2, {RGB(3, 0, 0), RGB(4, 0, 0), RGB(9, 9, 9), RGB(9, 9, 9)}},  // past the source's right
+        {2, -1, {RGB(9, 9, 9), RGB(9, 9, 9), RGB(9, 9, 9), RGB(1, 0, 0)}}, // before the source's left
+    };
+    for (const auto& c : cases)
+    {
+        dest.Fill(RGB(9, 9, 9));
+        ASSERT_TRUE(BitBlt(dest.dc, c.x, 0, 4, 1, source.dc, c.srcX, 0, SRCCOPY));
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(GetPixel(dest.dc, x, 0), c.expected[x]) << "case x " << c.x << ", source x " << c.srcX;
+    }
+}
+
+TEST(GdiDib, DibBitsOfTheCallerDrawWithTheirRowOrder)
+{
+    // A caller's 2 by 2 bottom-up 24-bit picture: rows padded to 8 bytes, the bottom row first.
+    const BYTE bits[16] = {0,   0, 255, 0,   255, 0,   0, 0,  // bottom: red, green
+                           255, 0, 0,   255, 255, 255, 0, 0}; // top: blue, white
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    SDib dest({"32 top-down", 32, BI_RGB, {}, false}, 4, 4);
+    // The source rectangle's y counts from the picture's bottom: (0, 1) of height 1 is the top row.
+    ASSERT_EQ(StretchDIBits(dest.dc, 0, 0, 2, 1, 0, 1, 2, 1, bits, &info, DIB_RGB_COLORS, SRCCOPY), 1);
+    EXPECT_EQ(GetPixel(dest.dc, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dest.dc, 1, 0), RGB(255, 255, 255));
+    ASSERT_EQ(StretchDIBits(dest.dc, 0, 0, 4, 4, 0, 0, 2, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY), 4);
+    EXPECT_EQ(GetPixel(dest.dc, 1, 1), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dest.dc, 3, 3), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(dest.dc, 0, 2), RGB(255, 0, 0));
+
+    // SetDIBits numbers its scan lines from the bottom the same way.
+    HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, nullptr);
+    ASSERT_EQ(SetDIBits(dest.dc, bitmap, 0, 1, bits, &info, DIB_RGB_COLORS), 1);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    EXPECT_EQ(GetPixel(memory, 0, 1), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(memory, 0, 0), RGB(0, 0, 0)); // the top row was not given
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+}
+
+TEST(GdiDib, SystemColourBrushes)
+{
+    SDib dib(k32, 2, 1);
+    RECT r{0, 0, 1, 1};
+    ASSERT_TRUE(FillRect(dib.dc, &r, (HBRUSH)(COLOR_WINDOW + 1))); // a colour index in place of a brush
+    EXPECT_EQ(GetPixel(dib.dc, 0, 0), GetSysColor(COLOR_WINDOW));
+    HBRUSH shared = GetSysColorBrush(COLOR_BTNFACE);
+    EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), shared);
+    DeleteObject(shared); // shared: it stays
+    r = {1, 0, 2, 1};
+    ASSERT_TRUE(FillRect(dib.dc, &r, shared));
+    EXPECT_EQ(GetPixel(dib.dc, 1, 0), GetSysColor(COLOR_BTNFACE));
 }
 
 TEST(GdiDib, StretchBltSamplesTheNearestPixelAndMirrors)

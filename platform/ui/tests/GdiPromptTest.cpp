@@ -1,6 +1,10 @@
 // The file and folder prompts driven through the test hook: Windows' result forms, filter index in and
 // out, default extensions, refused names and the folder browser's callback.
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include "ui/CommDlg.h"
@@ -31,8 +35,9 @@ protected:
     void SetUp() override
     {
         ClearPromptResponder();
-        folder = fs::temp_directory_path() / ("gdi-prompt-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() / ("gdi-prompt-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
         ofn.lStructSize = sizeof(ofn);
         ofn.lpstrFilter = kFilters;
@@ -57,7 +62,8 @@ protected:
         std::ofstream(path) << "x";
         return path;
     }
-    static void Answer(EPromptKind kind, std::vector<std::string> paths, int filterIndex = 0, int result = IDOK)
+    static void Answer(EPromptKind kind, std::vector<std::string> paths, int filterIndex = 0,
+                       int result = IDOK)
     {
         SPromptAnswer answer;
         answer.result = result;
@@ -106,7 +112,7 @@ TEST_F(GdiPrompt, SingleChoiceGivesThePathWithOffsets)
     ofn.lpstrFileTitle = title;
     ofn.nMaxFileTitle = sizeof(title);
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_EXPLORER; // one file even with multi-select
-    ofn.nFilterIndex = 7;                                               // out of range: the first filter
+    ofn.nFilterIndex = 7;                                                // out of range: the first filter
     Answer(EPromptKind::OpenFile, {"clip.avi"});                         // relative to the initial folder
     ASSERT_TRUE(GetOpenFileName(&ofn));
     EXPECT_EQ(Parts(), (std::vector<std::string>{a}));
@@ -125,7 +131,10 @@ TEST_F(GdiPrompt, NameWithoutExtensionGetsTheSelectedFiltersOrTheDefault)
         const char* typed;
         const char* stored;
     } cases[] = {
-        {1, "out", "out.avi"}, {2, "out", "out.mpg"}, {3, "out", "out.avi"}, {2, "out.wmv", "out.wmv"},
+        {1, "out", "out.avi"},
+        {2, "out", "out.mpg"},
+        {3, "out", "out.avi"},
+        {2, "out.wmv", "out.wmv"},
     };
     for (const auto& c : cases)
     {
@@ -188,18 +197,57 @@ TEST_F(GdiPrompt, RefusedNamesBringThePromptBack)
     std::vector<EPromptKind> kinds;
     for (const SPromptRequest& r : GetPromptLog())
         kinds.push_back(r.kind);
-    EXPECT_EQ(kinds, (std::vector<EPromptKind>{EPromptKind::OpenFile, EPromptKind::OpenFile, EPromptKind::SaveFile,
-                                               EPromptKind::MessageBox, EPromptKind::SaveFile,
-                                               EPromptKind::MessageBox}));
+    EXPECT_EQ(kinds, (std::vector<EPromptKind>{EPromptKind::OpenFile, EPromptKind::OpenFile,
+                                               EPromptKind::SaveFile, EPromptKind::MessageBox,
+                                               EPromptKind::SaveFile, EPromptKind::MessageBox}));
     EXPECT_NE(GetPromptLog()[3].text.find("there.avi already exists."), std::string::npos);
 
     // A folder that does not exist never comes back as chosen.
-    SetPromptResponder([&](const SPromptRequest&, SPromptAnswer& answer) {
-        answer.result = IDOK;
-        answer.paths = {(folder / "nowhere" / "x.avi").string()};
-        return true;
-    });
+    SetPromptResponder(
+        [&](const SPromptRequest&, SPromptAnswer& answer)
+        {
+            answer.result = IDOK;
+            answer.paths = {(folder / "nowhere" / "x.avi").string()};
+            return true;
+        });
     EXPECT_FALSE(GetSaveFileName(&ofn));
+}
+
+// Without a responder the real dialog shows; a timer plays the user on it.
+TEST_F(GdiPrompt, RealDialogOffersTheFiltersAndReportsTheChoice)
+{
+    InitUiApplication();
+    std::string clip = Make("clip.mpeg");
+    ofn.nFilterIndex = 1;
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    QStringList offered;
+    QString initialFilter;
+    int tries = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout,
+                     [&]
+                     {
+                         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                         if (!dialog)
+                         {
+                             if (++tries > 500) // never hang the run
+                                 timer.stop();
+                             return;
+                         }
+                         timer.stop();
+                         offered = dialog->nameFilters();
+                         initialFilter = dialog->selectedNameFilter();
+                         dialog->selectNameFilter(offered.value(1));
+                         dialog->selectFile(QString::fromStdString(clip));
+                         QMetaObject::invokeMethod(dialog, "accept");
+                     });
+    timer.start(10);
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_STREQ(buffer, clip.c_str());
+    EXPECT_EQ(ofn.nFilterIndex, 2u);
+    ASSERT_EQ(offered.size(), 3);
+    EXPECT_EQ(offered[1], QStringLiteral("MPEG Video (*.mpg *.mpeg)"));
+    EXPECT_EQ(initialFilter, offered[0]);
 }
 
 int CALLBACK SelectDefault(HWND hwnd, UINT message, LPARAM, LPARAM data)
@@ -251,7 +299,9 @@ TEST_F(GdiPrompt, PathsLongerThanTheFixedBufferAreRefusedNotOverrun)
     while (deep.string().size() <= MAX_PATH)
         deep /= "a-folder-name-of-some-length";
     fs::create_directories(deep);
-    PIDLIST_ABSOLUTE item = ILCreateFromPath(deep.string().c_str());
+    BROWSEINFO info{};
+    Answer(EPromptKind::Folder, {deep.string()});
+    PIDLIST_ABSOLUTE item = SHBrowseForFolder(&info);
     ASSERT_NE(item, nullptr);
     char fixed[MAX_PATH + 16];
     std::memset(fixed, 'z', sizeof(fixed));

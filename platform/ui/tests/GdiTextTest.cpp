@@ -1,7 +1,5 @@
 // Text through GDI: measuring, placement by DrawText's flags, clipping, background modes and fonts.
 
-#include <QApplication>
-
 #include <gtest/gtest.h>
 
 #include "ui/WinGdi.h"
@@ -11,20 +9,13 @@
 #include <vector>
 
 // fontconfig keeps caches it never frees; they are not ours to report. One definition per test program.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 namespace
 {
-
-// Fonts need the application object; the first test that needs one makes it.
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
 
 // A black 32-bit top-down picture in a memory context with white text, transparent background.
 class GdiText : public ::testing::Test
@@ -39,7 +30,7 @@ protected:
 
     void SetUp() override
     {
-        EnsureApplication();
+        InitUiApplication();
         BITMAPINFO info{};
         info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         dc = CreateCompatibleDC(nullptr);
@@ -47,7 +38,8 @@ protected:
         bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         pixels = static_cast<uint32_t*>(bits);
         old = SelectObject(dc, bitmap);
-        font = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, "DejaVu Sans");
+        font = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0,
+                          "DejaVu Sans");
         SelectObject(dc, font);
         SetTextColor(dc, RGB(255, 255, 255));
         SetBkMode(dc, TRANSPARENT);
@@ -154,6 +146,44 @@ TEST_F(GdiText, OpaqueBackgroundFillsTheTextCell)
     EXPECT_EQ(GetPixel(dc, 100, 0), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(dc, 109, 4), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(dc, 110, 4), RGB(0, 0, 0));
+}
+
+TEST_F(GdiText, TextLandsTheRightWayUpInBottomUpSixteenBitSections)
+{
+    struct
+    {
+        BITMAPINFOHEADER header;
+        DWORD masks[3];
+    } info{{sizeof(BITMAPINFOHEADER), 64, 40, 1, 16, BI_BITFIELDS, 0, 0, 0, 0, 0}, {0xF800, 0x07E0, 0x001F}};
+    HDC memory = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP dib =
+        CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(memory, dib);
+    HGDIOBJ oldFont = SelectObject(memory, font);
+    SetTextColor(memory, RGB(255, 255, 255));
+    SetBkMode(memory, TRANSPARENT);
+    ASSERT_TRUE(TextOut(memory, 2, 0, "Top", 3));
+    // The top line of the picture is the last row in memory; the first rows stay empty.
+    const auto* pixels = static_cast<const uint16_t*>(bits);
+    auto rowHasInk = [&](int memoryRow)
+    {
+        for (int x = 0; x < 64; ++x)
+            if (pixels[memoryRow * 64 + x])
+                return true;
+        return false;
+    };
+    bool inkInTopHalf = false, inkInBottomHalf = false;
+    for (int row = 0; row < 40; ++row)
+        if (rowHasInk(row))
+            (row >= 20 ? inkInTopHalf : inkInBottomHalf) = true;
+    EXPECT_TRUE(inkInTopHalf);
+    EXPECT_FALSE(inkInBottomHalf);
+    EXPECT_EQ(pixels[0], 0);
+    SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(dib);
+    DeleteDC(memory);
 }
 
 TEST_F(GdiText, CellHeightAndCharacterHeightFonts)

@@ -2,21 +2,24 @@
 // WM_DROPFILES, private formats through a registered drop target. Real windows on Qt's offscreen platform;
 // drops are Qt's own drag and drop events sent to the window's widget.
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
+#include <QImage>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include "ui/gdi/DragData.h"
 #include "ui/Ole.h"
+#include "ui/Resources.h"
 #include "ui/ShellApi.h"
 #include "ui/TestHook.h"
 #include "ui/WinGdi.h"
-#include "ui/gdi/DragData.h"
-#include "ui/user/WindowObject.h"
 
 #include <cstring>
 #include <string>
@@ -24,15 +27,6 @@
 
 namespace
 {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
 
 // What the test window's procedure saw.
 struct SSeen
@@ -93,7 +87,7 @@ protected:
 
     void SetUp() override
     {
-        EnsureApplication();
+        InitUiApplication();
         sSeen = &seen;
         static bool registered = false;
         if (!registered)
@@ -103,8 +97,8 @@ protected:
             wc.lpszClassName = "GdiTestWindow";
             registered = RegisterClass(&wc) != 0;
         }
-        window = CreateWindowEx(0, "GdiTestWindow", "gdi", WS_POPUP | WS_VISIBLE, 10, 10, 120, 80, nullptr, nullptr,
-                                nullptr, nullptr);
+        window = CreateWindowEx(0, "GdiTestWindow", "gdi", WS_POPUP | WS_VISIBLE, 10, 10, 120, 80, nullptr,
+                                nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         UpdateWindow(window);
         TestProcessEvents(50);
@@ -127,9 +121,6 @@ protected:
 TEST_F(GdiWindow, PaintDrawsOnlyTheInvalidatedPartAfterErasing)
 {
     ASSERT_FALSE(seen.paints.empty());
-    EXPECT_EQ(PixelAt(5, 5), RGB(255, 0, 0));
-    EXPECT_EQ(PixelAt(119, 79), RGB(255, 0, 0));
-
     seen = SSeen{};
     seen.paintColor = RGB(0, 0, 255);
     RECT part{10, 20, 30, 40};
@@ -143,6 +134,7 @@ TEST_F(GdiWindow, PaintDrawsOnlyTheInvalidatedPartAfterErasing)
     EXPECT_EQ(PixelAt(29, 39), RGB(0, 0, 255));
     EXPECT_EQ(PixelAt(30, 39), RGB(255, 0, 0));
     EXPECT_EQ(PixelAt(9, 25), RGB(255, 0, 0));
+    EXPECT_EQ(PixelAt(119, 79), RGB(255, 0, 0));
 }
 
 TEST_F(GdiWindow, WindowContextDrawsBetweenPaintsAndInvertsBack)
@@ -165,6 +157,83 @@ TEST_F(GdiWindow, WindowContextDrawsBetweenPaintsAndInvertsBack)
     EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
 }
 
+TEST_F(GdiWindow, IconsDrawThroughTheirMask)
+{
+    // An 8 by 2 icon: red, with its left half transparent.
+    std::vector<DWORD> red(16, 0x00FF0000), mask(16, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            mask[y * 8 + x] = 0x00FFFFFF;
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmColor = CreateBitmap(8, 2, 1, 32, red.data());
+    info.hbmMask = CreateBitmap(8, 2, 1, 32, mask.data());
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    ASSERT_NE(icon, nullptr);
+
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 12, 4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HDC dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, dib);
+    RECT all{0, 0, 12, 4};
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(dc, &all, blue);
+    DeleteObject(blue);
+    ASSERT_TRUE(DrawIcon(dc, 2, 1, icon));
+    EXPECT_EQ(GetPixel(dc, 2, 1), RGB(0, 0, 255)); // transparent half
+    EXPECT_EQ(GetPixel(dc, 6, 1), RGB(255, 0, 0)); // opaque half
+    EXPECT_EQ(GetPixel(dc, 9, 2), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 10, 2), RGB(0, 0, 255)); // past the icon
+    EXPECT_EQ(GetPixel(dc, 6, 3), RGB(0, 0, 255));
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0)); // the context's colours are left as they were
+    SelectObject(dc, old);
+    DeleteObject(dib);
+    DeleteDC(dc);
+    DestroyIcon(icon);
+}
+
+TEST(GdiResource, BitmapsLoadFromTheModulesPictures)
+{
+    InitUiApplication();
+    // A 3 by 2 picture file: the top-left pixel red, the rest green.
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(QColor(0, 255, 0));
+    picture.setPixel(0, 0, qRgb(255, 0, 0));
+    QString path =
+        QDir::temp().filePath(QStringLiteral("gdi-bitmap-%1.bmp").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(picture.save(path, "BMP"));
+    QByteArray file = path.toUtf8();
+    static SPictureResource bitmaps[1];
+    bitmaps[0] = SPictureResource{129, nullptr, file.constData()};
+    static SResourceTable table{};
+    table.moduleName = "gditest";
+    table.bitmaps = bitmaps;
+    table.bitmapCount = 1;
+    HINSTANCE module = RegisterResourceModule(&table, FALSE);
+
+    HBITMAP bitmap = LoadBitmap(module, MAKEINTRESOURCE(129));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    ASSERT_TRUE(GetObject(bitmap, sizeof(info), &info));
+    EXPECT_EQ(info.bmWidth, 3);
+    EXPECT_EQ(info.bmHeight, 2);
+    EXPECT_EQ(info.bmBitsPixel, 32);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 2, 1), RGB(0, 255, 0));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    EXPECT_EQ(LoadBitmap(module, MAKEINTRESOURCE(130)), nullptr);
+    UnregisterResourceModule(module);
+    QFile::remove(path);
+}
+
 QMimeData* FilesMime(const std::vector<std::string>& paths)
 {
     auto* mime = new QMimeData;
@@ -176,9 +245,10 @@ QMimeData* FilesMime(const std::vector<std::string>& paths)
 }
 
 // Sends the enter, move and drop of a drag to the window's widget; returns whether the drop was taken.
-bool DropOn(HWND window, QMimeData* mime, QPoint at, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
+bool DropOn(HWND window, QMimeData* mime, QPoint at,
+            Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
 {
-    QWidget* widget = ui::WidgetOf(window);
+    QWidget* widget = gdi::DropSiteOf(window);
     QDragEnterEvent enter(at, actions, mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &enter);
     QDragMoveEvent move(at, actions, mime, Qt::LeftButton, Qt::NoModifier);
@@ -300,7 +370,7 @@ TEST_F(GdiWindow, RegisteredTargetSeesPrivateDataAndDecidesTheEffect)
     other->setData("text/plain", "x");
     EXPECT_FALSE(DropOn(window, other.get(), QPoint(1, 1)));
     QDragLeaveEvent leave;
-    QCoreApplication::sendEvent(ui::WidgetOf(window), &leave);
+    QCoreApplication::sendEvent(gdi::DropSiteOf(window), &leave);
     EXPECT_EQ(sink.calls.back(), "leave");
 
     EXPECT_EQ(RevokeDragDrop(window), S_OK);

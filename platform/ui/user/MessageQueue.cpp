@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -51,6 +52,7 @@ std::map<HWND, QEventLoop*> sModalLoops;
 // Loop levels at which a GetMessage or PeekMessage takes posted messages itself: wake events seen at that
 // level leave the queue alone; in a nested loop started meanwhile they dispatch.
 std::vector<int> sTakeLevels;
+size_t sDeclinedWakes = 0;
 thread_local bool tInSendFromOtherThread = false;
 DWORD sLastTime = 0;
 DWORD sLastPos = 0;
@@ -130,7 +132,10 @@ bool CDispatcher::event(QEvent* e)
     if (e->type() != kWakeEvent)
         return QObject::event(e);
     if (!sTakeLevels.empty() && sTakeLevels.back() == LoopLevel())
-        return true; // the waiting GetMessage takes it
+    {
+        ++sDeclinedWakes; // the waiting GetMessage takes it
+        return true;
+    }
     MSG m;
     if (Take(&m, nullptr, 0, 0, true))
     {
@@ -151,12 +156,15 @@ struct STakeScope
     ~STakeScope()
     {
         sTakeLevels.pop_back();
+        // Messages left behind need the wakes this scope swallowed.
         size_t left;
         {
             std::lock_guard<std::mutex> lock(sQueueLock);
             left = sQueue.size();
         }
-        for (size_t i = 0; i < left; ++i)
+        size_t wakes = std::min(left, sDeclinedWakes);
+        sDeclinedWakes = 0;
+        for (size_t i = 0; i < wakes; ++i)
             Wake();
     }
 };
@@ -188,14 +196,16 @@ struct SSendState
     LRESULT result = 0;
 };
 
-bool SendAcross(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout, LRESULT* result, bool wait)
+bool SendAcross(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout, LRESULT* result,
+                bool wait)
 {
     if (!sDispatcher)
         return false;
     auto state = std::make_shared<SSendState>();
     QMetaObject::invokeMethod(
         sDispatcher,
-        [state, hwnd, message, wParam, lParam]() {
+        [state, hwnd, message, wParam, lParam]()
+        {
             LRESULT r = 0;
             if (CWindow* w = FindWindowObject(hwnd); w && !w->destroying)
             {
@@ -282,7 +292,11 @@ void RunModalLoop(HWND dialog)
         CWindow* w = FindWindowObject(dialog);
         if (!w || w->destroying || w->dialogEnded || sQuitPending)
             break;
-        loop.exec(QEventLoop::AllEvents);
+        if (loop.exec(QEventLoop::AllEvents) == -1)
+        {
+            // The thread is quitting its loops: wait for the dialog's end by hand.
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        }
     }
     sModalLoops.erase(dialog);
 }
@@ -394,7 +408,8 @@ void PostQuitMessage(int exitCode)
     sQuitCode = exitCode;
     for (auto& loop : sModalLoops)
         loop.second->exit(0);
-    if (sTakeLevels.empty() && QCoreApplication::instance())
+    // A program that runs Qt's own loop rather than GetMessage ends it too.
+    if (sTakeLevels.empty() && QCoreApplication::instance() && LoopLevel() > 0 && sModalLoops.empty())
         QCoreApplication::exit(exitCode);
     Wake();
 }
@@ -562,13 +577,15 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
         record->timer = new QTimer(sDispatcher);
         record->timer->setTimerType(Qt::PreciseTimer);
         timer = record.get();
-        QObject::connect(timer->timer, &QTimer::timeout, sDispatcher, [hwnd, id]() {
-            STimer* t = FindTimer(hwnd, id);
-            if (t == nullptr || t->pending)
-                return;
-            t->pending = true;
-            Push(Make(hwnd, WM_TIMER, id, (LPARAM)t->proc));
-        });
+        QObject::connect(timer->timer, &QTimer::timeout, sDispatcher,
+                         [hwnd, id]()
+                         {
+                             STimer* t = FindTimer(hwnd, id);
+                             if (t == nullptr || t->pending)
+                                 return;
+                             t->pending = true;
+                             Push(Make(hwnd, WM_TIMER, id, (LPARAM)t->proc));
+                         });
         sTimers.push_back(std::move(record));
     }
     else

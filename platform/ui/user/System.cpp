@@ -71,20 +71,20 @@ struct SKeyPair
 };
 
 const SKeyPair kKeys[] = {
-    {Qt::Key_Return, VK_RETURN},     {Qt::Key_Enter, VK_RETURN},     {Qt::Key_Escape, VK_ESCAPE},
-    {Qt::Key_Tab, VK_TAB},           {Qt::Key_Backtab, VK_TAB},      {Qt::Key_Backspace, VK_BACK},
-    {Qt::Key_Space, VK_SPACE},       {Qt::Key_Insert, VK_INSERT},    {Qt::Key_Delete, VK_DELETE},
-    {Qt::Key_Home, VK_HOME},         {Qt::Key_End, VK_END},          {Qt::Key_PageUp, VK_PRIOR},
-    {Qt::Key_PageDown, VK_NEXT},     {Qt::Key_Left, VK_LEFT},        {Qt::Key_Up, VK_UP},
-    {Qt::Key_Right, VK_RIGHT},       {Qt::Key_Down, VK_DOWN},        {Qt::Key_Shift, VK_SHIFT},
-    {Qt::Key_Control, VK_CONTROL},   {Qt::Key_Alt, VK_MENU},         {Qt::Key_Meta, VK_LWIN},
-    {Qt::Key_CapsLock, VK_CAPITAL},  {Qt::Key_NumLock, VK_NUMLOCK},  {Qt::Key_ScrollLock, VK_SCROLL},
-    {Qt::Key_Pause, VK_PAUSE},       {Qt::Key_Print, VK_SNAPSHOT},   {Qt::Key_Menu, VK_APPS},
-    {Qt::Key_Clear, VK_CLEAR},       {Qt::Key_Help, VK_HELP},        {Qt::Key_Plus, 0xBB},
-    {Qt::Key_Equal, 0xBB},           {Qt::Key_Comma, 0xBC},          {Qt::Key_Minus, 0xBD},
-    {Qt::Key_Period, 0xBE},          {Qt::Key_Slash, 0xBF},          {Qt::Key_Semicolon, 0xBA},
-    {Qt::Key_QuoteLeft, 0xC0},       {Qt::Key_BracketLeft, 0xDB},    {Qt::Key_Backslash, 0xDC},
-    {Qt::Key_BracketRight, 0xDD},    {Qt::Key_Apostrophe, 0xDE},     {Qt::Key_Asterisk, VK_MULTIPLY},
+    {Qt::Key_Return, VK_RETURN},    {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Tab, VK_TAB},          {Qt::Key_Backtab, VK_TAB},     {Qt::Key_Backspace, VK_BACK},
+    {Qt::Key_Space, VK_SPACE},      {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Home, VK_HOME},        {Qt::Key_End, VK_END},         {Qt::Key_PageUp, VK_PRIOR},
+    {Qt::Key_PageDown, VK_NEXT},    {Qt::Key_Left, VK_LEFT},       {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},      {Qt::Key_Down, VK_DOWN},       {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL},  {Qt::Key_Alt, VK_MENU},        {Qt::Key_Meta, VK_LWIN},
+    {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_NumLock, VK_NUMLOCK}, {Qt::Key_ScrollLock, VK_SCROLL},
+    {Qt::Key_Pause, VK_PAUSE},      {Qt::Key_Print, VK_SNAPSHOT},  {Qt::Key_Menu, VK_APPS},
+    {Qt::Key_Clear, VK_CLEAR},      {Qt::Key_Help, VK_HELP},       {Qt::Key_Plus, 0xBB},
+    {Qt::Key_Equal, 0xBB},          {Qt::Key_Comma, 0xBC},         {Qt::Key_Minus, 0xBD},
+    {Qt::Key_Period, 0xBE},         {Qt::Key_Slash, 0xBF},         {Qt::Key_Semicolon, 0xBA},
+    {Qt::Key_QuoteLeft, 0xC0},      {Qt::Key_BracketLeft, 0xDB},   {Qt::Key_Backslash, 0xDC},
+    {Qt::Key_BracketRight, 0xDD},   {Qt::Key_Apostrophe, 0xDE},    {Qt::Key_Asterisk, VK_MULTIPLY},
 };
 
 } // namespace
@@ -139,80 +139,80 @@ int GetSystemMetrics(int index)
     QRect screen = ScreenRect();
     switch (index)
     {
-    case SM_CXSCREEN:
-    case SM_CXFULLSCREEN:
-        return screen.width();
-    case SM_CYSCREEN:
-        return screen.height();
-    case SM_CYFULLSCREEN:
-        return screen.height() - 19;
-    case SM_CXVSCROLL:
-    case SM_CYHSCROLL:
-    case SM_CYVSCROLL:
-    case SM_CXHSCROLL:
-    case SM_CYVTHUMB:
-    case SM_CXHTHUMB:
-        return 16;
-    case SM_CYCAPTION:
-        return 19;
-    case SM_CYMENU:
-        return 19;
-    case SM_CXBORDER:
-    case SM_CYBORDER:
-        return 1;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME:
-        return 3;
-    case SM_CXFRAME:
-    case SM_CYFRAME:
-        return 4;
-    case SM_CXEDGE:
-    case SM_CYEDGE:
-        return 2;
-    case SM_CXICON:
-    case SM_CYICON:
-    case SM_CXCURSOR:
-    case SM_CYCURSOR:
-        return 32;
-    case SM_CXSMICON:
-    case SM_CYSMICON:
-        return 16;
-    case SM_CYSMCAPTION:
-        return 15;
-    case SM_CXMIN:
-    case SM_CXMINTRACK:
-        return 112;
-    case SM_CYMIN:
-    case SM_CYMINTRACK:
-        return 27;
-    case SM_CXSIZE:
-    case SM_CYSIZE:
-        return 18;
-    case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK:
-    case SM_CXDRAG:
-    case SM_CYDRAG:
-        return 4;
-    case SM_CMOUSEBUTTONS:
-        return 3;
-    case SM_SWAPBUTTON:
-        return 0;
-    case SM_CXMAXIMIZED:
-        return screen.width() + 8;
-    case SM_CYMAXIMIZED:
-        return screen.height() + 8;
-    case SM_XVIRTUALSCREEN:
-        return VirtualRect().left();
-    case SM_YVIRTUALSCREEN:
-        return VirtualRect().top();
-    case SM_CXVIRTUALSCREEN:
-        return VirtualRect().width();
-    case SM_CYVIRTUALSCREEN:
-        return VirtualRect().height();
-    case SM_CMONITORS:
-        return QGuiApplication::instance() ? std::max<int>(1, (int)QGuiApplication::screens().size()) : 1;
-    default:
-        return 0;
+        case SM_CXSCREEN:
+        case SM_CXFULLSCREEN:
+            return screen.width();
+        case SM_CYSCREEN:
+            return screen.height();
+        case SM_CYFULLSCREEN:
+            return screen.height() - 19;
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL:
+        case SM_CYVSCROLL:
+        case SM_CXHSCROLL:
+        case SM_CYVTHUMB:
+        case SM_CXHTHUMB:
+            return 16;
+        case SM_CYCAPTION:
+            return 19;
+        case SM_CYMENU:
+            return 19;
+        case SM_CXBORDER:
+        case SM_CYBORDER:
+            return 1;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME:
+            return 3;
+        case SM_CXFRAME:
+        case SM_CYFRAME:
+            return 4;
+        case SM_CXEDGE:
+        case SM_CYEDGE:
+            return 2;
+        case SM_CXICON:
+        case SM_CYICON:
+        case SM_CXCURSOR:
+        case SM_CYCURSOR:
+            return 32;
+        case SM_CXSMICON:
+        case SM_CYSMICON:
+            return 16;
+        case SM_CYSMCAPTION:
+            return 15;
+        case SM_CXMIN:
+        case SM_CXMINTRACK:
+            return 112;
+        case SM_CYMIN:
+        case SM_CYMINTRACK:
+            return 27;
+        case SM_CXSIZE:
+        case SM_CYSIZE:
+            return 18;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK:
+        case SM_CXDRAG:
+        case SM_CYDRAG:
+            return 4;
+        case SM_CMOUSEBUTTONS:
+            return 3;
+        case SM_SWAPBUTTON:
+            return 0;
+        case SM_CXMAXIMIZED:
+            return screen.width() + 8;
+        case SM_CYMAXIMIZED:
+            return screen.height() + 8;
+        case SM_XVIRTUALSCREEN:
+            return VirtualRect().left();
+        case SM_YVIRTUALSCREEN:
+            return VirtualRect().top();
+        case SM_CXVIRTUALSCREEN:
+            return VirtualRect().width();
+        case SM_CYVIRTUALSCREEN:
+            return VirtualRect().height();
+        case SM_CMONITORS:
+            return QGuiApplication::instance() ? std::max<int>(1, (int)QGuiApplication::screens().size()) : 1;
+        default:
+            return 0;
     }
 }
 

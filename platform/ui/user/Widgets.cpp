@@ -1,9 +1,9 @@
 // The Qt side of window objects: the widgets of plain windows and top-level frames, and the bridge that
 // turns Qt's events into window messages.
 
-#include "ui/WinGdi.h"
 #include "ui/user/MessageQueue.h"
 #include "ui/user/Window.h"
+#include "ui/WinGdi.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace ui
 {
@@ -147,31 +148,31 @@ bool MouseEvent(CWindow* w, QObject* object, QMouseEvent* e)
     bool doubles = w->IsControl() || (w->windowClass->style & CS_DBLCLKS);
     switch (e->type())
     {
-    case QEvent::MouseMove:
-        message = WM_MOUSEMOVE;
-        break;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    {
-        bool dbl = e->type() == QEvent::MouseButtonDblClick && doubles;
-        if (e->button() == Qt::LeftButton)
-            message = dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-        else if (e->button() == Qt::RightButton)
-            message = dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
-        else if (e->button() == Qt::MiddleButton)
-            message = dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
-        break;
-    }
-    case QEvent::MouseButtonRelease:
-        if (e->button() == Qt::LeftButton)
-            message = WM_LBUTTONUP;
-        else if (e->button() == Qt::RightButton)
-            message = WM_RBUTTONUP;
-        else if (e->button() == Qt::MiddleButton)
-            message = WM_MBUTTONUP;
-        break;
-    default:
-        break;
+        case QEvent::MouseMove:
+            message = WM_MOUSEMOVE;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        {
+            bool dbl = e->type() == QEvent::MouseButtonDblClick && doubles;
+            if (e->button() == Qt::LeftButton)
+                message = dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+            else if (e->button() == Qt::RightButton)
+                message = dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+            else if (e->button() == Qt::MiddleButton)
+                message = dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (e->button() == Qt::LeftButton)
+                message = WM_LBUTTONUP;
+            else if (e->button() == Qt::RightButton)
+                message = WM_RBUTTONUP;
+            else if (e->button() == Qt::MiddleButton)
+                message = WM_MBUTTONUP;
+            break;
+        default:
+            break;
     }
     if (message == 0)
         return false;
@@ -189,8 +190,8 @@ bool KeyEvent(CWindow* w, QKeyEvent* e)
         if (vk != 0)
         {
             // A dialog takes Tab, Enter and Escape before the control, unless the control claims them.
-            if (HWND dialog = FindDialogOf(hwnd); dialog && (vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE) &&
-                                                  !alt)
+            if (HWND dialog = FindDialogOf(hwnd);
+                dialog && (vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE) && !alt)
             {
                 MSG msg{hwnd, WM_KEYDOWN, vk, lParam, 0, {0, 0}};
                 bool reached = false;
@@ -239,101 +240,103 @@ bool CBridge::eventFilter(QObject* object, QEvent* event)
     bool isFrame = object == w->frame;
     switch (event->type())
     {
-    case QEvent::Paint:
-        if (isClient && w->IsControl() && w->proc != ControlProc)
-        {
-            // A subclass may paint the control itself.
-            ApplyControlColors(w);
-            if (!IsLiveWindow(hwnd))
+        case QEvent::Paint:
+            if (isClient && w->IsControl() && w->proc != ControlProc)
+            {
+                // A subclass may paint the control itself.
+                ApplyControlColors(w);
+                if (!IsLiveWindow(hwnd))
+                    return true;
+                tDefaultReached = false;
+                w->showImage = false;
+                GetClientImage(hwnd);
+                ++w->paintDepth;
+                w->updatePending = true;
+                QRect r = static_cast<QPaintEvent*>(event)->rect();
+                w->updateRect = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+                w->eraseFlag = true;
+                CallProc(w, WM_PAINT, 0, 0);
+                if (!IsLiveWindow(hwnd))
+                    return true;
+                --w->paintDepth;
+                w->updatePending = false;
+                if (tDefaultReached)
+                    return false;
+                QPainter painter(w->client);
+                painter.drawImage(r, w->image, r);
                 return true;
-            tDefaultReached = false;
-            w->showImage = false;
-            GetClientImage(hwnd);
-            ++w->paintDepth;
-            w->updatePending = true;
-            QRect r = static_cast<QPaintEvent*>(event)->rect();
-            w->updateRect = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-            w->eraseFlag = true;
-            CallProc(w, WM_PAINT, 0, 0);
-            if (!IsLiveWindow(hwnd))
-                return true;
-            --w->paintDepth;
-            w->updatePending = false;
-            if (tDefaultReached)
+            }
+            if (isClient && w->IsControl())
+                ApplyControlColors(w);
+            return false;
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (isFrame && !isClient)
                 return false;
-            QPainter painter(w->client);
-            painter.drawImage(r, w->image, r);
-            return true;
+            return MouseEvent(w, object, static_cast<QMouseEvent*>(event)) || !w->IsControl();
+        case QEvent::Wheel:
+        {
+            if (isFrame && !isClient)
+                return false;
+            auto* e = static_cast<QWheelEvent*>(event);
+            QPoint g = e->globalPosition().toPoint();
+            WPARAM wParam = MAKEWPARAM(KeyFlags(e->buttons(), e->modifiers()), (short)e->angleDelta().y());
+            return SendInput(w, WM_MOUSEWHEEL, wParam, MAKELPARAM((short)g.x(), (short)g.y())) ||
+                   !w->IsControl();
         }
-        if (isClient && w->IsControl())
-            ApplyControlColors(w);
-        return false;
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        if (isFrame && !isClient)
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (isFrame && !isClient)
+                return false;
+            return KeyEvent(w, static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn:
+            if (isClient)
+            {
+                HWND previous = sLastFocus;
+                sLastFocus = hwnd;
+                CallProc(w, WM_SETFOCUS, (WPARAM)previous, 0);
+            }
             return false;
-        return MouseEvent(w, object, static_cast<QMouseEvent*>(event)) || !w->IsControl();
-    case QEvent::Wheel:
-    {
-        if (isFrame && !isClient)
+        case QEvent::FocusOut:
+            if (isClient)
+            {
+                QWidget* next = QApplication::focusWidget();
+                HWND to = next ? HandleOf(next, true) : nullptr;
+                if (sLastFocus == hwnd)
+                    sLastFocus = nullptr;
+                CallProc(w, WM_KILLFOCUS, (WPARAM)to, 0);
+            }
             return false;
-        auto* e = static_cast<QWheelEvent*>(event);
-        QPoint g = e->globalPosition().toPoint();
-        WPARAM wParam = MAKEWPARAM(KeyFlags(e->buttons(), e->modifiers()), (short)e->angleDelta().y());
-        return SendInput(w, WM_MOUSEWHEEL, wParam, MAKELPARAM((short)g.x(), (short)g.y())) || !w->IsControl();
-    }
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        if (isFrame && !isClient)
+        case QEvent::Resize:
+        case QEvent::Move:
+            if (isClient)
+                SendSizeAndMove(w);
             return false;
-        return KeyEvent(w, static_cast<QKeyEvent*>(event));
-    case QEvent::FocusIn:
-        if (isClient)
-        {
-            HWND previous = sLastFocus;
-            sLastFocus = hwnd;
-            CallProc(w, WM_SETFOCUS, (WPARAM)previous, 0);
-        }
-        return false;
-    case QEvent::FocusOut:
-        if (isClient)
-        {
-            QWidget* next = QApplication::focusWidget();
-            HWND to = next ? HandleOf(next, true) : nullptr;
-            if (sLastFocus == hwnd)
-                sLastFocus = nullptr;
-            CallProc(w, WM_KILLFOCUS, (WPARAM)to, 0);
-        }
-        return false;
-    case QEvent::Resize:
-    case QEvent::Move:
-        if (isClient)
-            SendSizeAndMove(w);
-        return false;
-    case QEvent::Close:
-        if (isFrame && w->frame->isWindow())
-        {
-            event->ignore();
-            CallProc(w, WM_SYSCOMMAND, SC_CLOSE, 0);
-            return true;
-        }
-        return false;
-    case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate:
-        if (isFrame && w->frame->isWindow())
-            CallProc(w, WM_ACTIVATE, event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
-        return false;
-    case QEvent::Leave:
-        if (isClient && w->trackLeave)
-        {
-            w->trackLeave = false;
-            CallProc(w, WM_MOUSELEAVE, 0, 0);
-        }
-        return false;
-    default:
-        return false;
+        case QEvent::Close:
+            if (isFrame && w->frame->isWindow())
+            {
+                event->ignore();
+                CallProc(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+                return true;
+            }
+            return false;
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            if (isFrame && w->frame->isWindow())
+                CallProc(w, WM_ACTIVATE, event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE,
+                         0);
+            return false;
+        case QEvent::Leave:
+            if (isClient && w->trackLeave)
+            {
+                w->trackLeave = false;
+                CallProc(w, WM_MOUSELEAVE, 0, 0);
+            }
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -376,7 +379,8 @@ bool DispatchInput(CWindow* w, UINT message, WPARAM wParam, LPARAM lParam, bool*
 
 void InstallBridge(CWindow* w, QWidget* widget)
 {
-    widget->setProperty(kHandleProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(w->handle)));
+    widget->setProperty(kHandleProperty,
+                        QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(w->handle)));
     widget->installEventFilter(Bridge());
 }
 
@@ -396,9 +400,18 @@ void MakeWidgets(CWindow* w, int x, int y, int cx, int cy)
             flags |= Qt::WindowStaysOnTopHint;
         if (!(w->style & WS_CAPTION) && (w->style & WS_POPUP))
             flags |= Qt::FramelessWindowHint;
+        // An owned window is no Qt child of its owner: disabling the owner (a modal loop does) must
+        // leave it working. It stays on top of its owner as the window system's transient.
         CWindow* owner = FindWindowObject(w->owner);
         QWidget* ownerWidget = owner && owner->frame ? owner->frame->window() : nullptr;
-        auto* f = new CFrameWidget(ownerWidget, flags);
+        auto* f = new CFrameWidget(nullptr, flags);
+        if (ownerWidget)
+        {
+            f->winId();
+            ownerWidget->winId();
+            if (f->windowHandle() && ownerWidget->windowHandle())
+                f->windowHandle()->setTransientParent(ownerWidget->windowHandle());
+        }
         f->setAttribute(Qt::WA_DeleteOnClose, false);
         f->setWindowTitle(FromText(w->text.c_str()));
         frame = f;
@@ -422,8 +435,7 @@ void MakeWidgets(CWindow* w, int x, int y, int cx, int cy)
     if (frame)
     {
         InstallBridge(w, frame);
-        frame->resize(std::max(1, cx), std::max(1, cy));
-        frame->move(x, y);
+        frame->setGeometry(x, y, std::max(1, cx), std::max(1, cy));
         LayoutFrame(w);
     }
     else
@@ -431,6 +443,7 @@ void MakeWidgets(CWindow* w, int x, int y, int cx, int cy)
         w->client->setGeometry(x, y, std::max(0, cx), std::max(0, cy));
         w->client->setVisible(false);
     }
+
     if (w->style & WS_DISABLED)
         w->client->setEnabled(false);
 }

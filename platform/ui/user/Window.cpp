@@ -1,8 +1,9 @@
 #include "ui/user/Window.h"
 
-#include "ui/WinGdi.h"
+#include "ui/CommCtrl.h"
 #include "ui/gdi/GdiObjects.h"
 #include "ui/user/MessageQueue.h"
+#include "ui/WinGdi.h"
 #include "win32/Error.h"
 #include "win32/Thread.h"
 
@@ -292,7 +293,8 @@ BOOL GetClassInfoEx(HINSTANCE, LPCSTR className, LPWNDCLASSEX wc)
     wc->hIcon = c->icon;
     wc->hCursor = c->cursor;
     wc->hbrBackground = c->background;
-    wc->lpszMenuName = c->menuId ? MAKEINTRESOURCE(c->menuId) : (c->menuName.empty() ? nullptr : c->menuName.c_str());
+    wc->lpszMenuName =
+        c->menuId ? MAKEINTRESOURCE(c->menuId) : (c->menuName.empty() ? nullptr : c->menuName.c_str());
     wc->lpszClassName = c->name.c_str();
     wc->hIconSm = c->iconSmall;
     return c->atom;
@@ -332,33 +334,33 @@ ULONG_PTR GetClassLongPtr(HWND hwnd, int index)
     SWindowClass* c = w->windowClass;
     switch (index)
     {
-    case GCLP_HBRBACKGROUND:
-        return (ULONG_PTR)c->background;
-    case GCLP_HCURSOR:
-        return (ULONG_PTR)c->cursor;
-    case GCLP_HICON:
-        return (ULONG_PTR)c->icon;
-    case GCLP_HICONSM:
-        return (ULONG_PTR)c->iconSmall;
-    case GCLP_WNDPROC:
-        return (ULONG_PTR)c->proc;
-    case GCL_STYLE:
-        return c->style;
-    case GCL_CBWNDEXTRA:
-        return (ULONG_PTR)c->wndExtra;
-    case GCL_CBCLSEXTRA:
-        return (ULONG_PTR)c->clsExtra;
-    case GCLP_HMODULE:
-        return (ULONG_PTR)c->instance;
-    default:
-        if (index >= 0 && (size_t)index + sizeof(ULONG_PTR) <= c->classExtra.size())
-        {
-            ULONG_PTR value;
-            memcpy(&value, c->classExtra.data() + index, sizeof(value));
-            return value;
-        }
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        case GCLP_HBRBACKGROUND:
+            return (ULONG_PTR)c->background;
+        case GCLP_HCURSOR:
+            return (ULONG_PTR)c->cursor;
+        case GCLP_HICON:
+            return (ULONG_PTR)c->icon;
+        case GCLP_HICONSM:
+            return (ULONG_PTR)c->iconSmall;
+        case GCLP_WNDPROC:
+            return (ULONG_PTR)c->proc;
+        case GCL_STYLE:
+            return c->style;
+        case GCL_CBWNDEXTRA:
+            return (ULONG_PTR)c->wndExtra;
+        case GCL_CBCLSEXTRA:
+            return (ULONG_PTR)c->clsExtra;
+        case GCLP_HMODULE:
+            return (ULONG_PTR)c->instance;
+        default:
+            if (index >= 0 && (size_t)index + sizeof(ULONG_PTR) <= c->classExtra.size())
+            {
+                ULONG_PTR value;
+                memcpy(&value, c->classExtra.data() + index, sizeof(value));
+                return value;
+            }
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
     }
 }
 
@@ -371,29 +373,29 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value)
     ULONG_PTR old = GetClassLongPtr(hwnd, index);
     switch (index)
     {
-    case GCLP_HBRBACKGROUND:
-        c->background = (HBRUSH)value;
-        break;
-    case GCLP_HCURSOR:
-        c->cursor = (HCURSOR)value;
-        break;
-    case GCLP_HICON:
-        c->icon = (HICON)value;
-        break;
-    case GCLP_HICONSM:
-        c->iconSmall = (HICON)value;
-        break;
-    case GCLP_WNDPROC:
-        c->proc = (WNDPROC)value;
-        break;
-    case GCL_STYLE:
-        c->style = (UINT)value;
-        break;
-    default:
-        if (index >= 0 && (size_t)index + sizeof(ULONG_PTR) <= c->classExtra.size())
-            memcpy(c->classExtra.data() + index, &value, sizeof(value));
-        else
-            return 0;
+        case GCLP_HBRBACKGROUND:
+            c->background = (HBRUSH)value;
+            break;
+        case GCLP_HCURSOR:
+            c->cursor = (HCURSOR)value;
+            break;
+        case GCLP_HICON:
+            c->icon = (HICON)value;
+            break;
+        case GCLP_HICONSM:
+            c->iconSmall = (HICON)value;
+            break;
+        case GCLP_WNDPROC:
+            c->proc = (WNDPROC)value;
+            break;
+        case GCL_STYLE:
+            c->style = (UINT)value;
+            break;
+        default:
+            if (index >= 0 && (size_t)index + sizeof(ULONG_PTR) <= c->classExtra.size())
+                memcpy(c->classExtra.data() + index, &value, sizeof(value));
+            else
+                return 0;
     }
     return old;
 }
@@ -428,6 +430,13 @@ LRESULT CallProc(CWindow* window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 } // namespace ui
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (proc == nullptr)
+        return 0;
+    return proc(hwnd, message, wParam, lParam);
+}
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param)
@@ -541,7 +550,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     {
         MINMAXINFO info{};
         QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                                         : QRect(0, 0, 1024, 768);
+                                                        : QRect(0, 0, 1024, 768);
         info.ptMaxSize = {screen.width(), screen.height()};
         info.ptMaxTrackSize = {screen.width(), screen.height()};
         info.ptMinTrackSize = {1, 1};
@@ -574,7 +583,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (style & WS_VISIBLE)
     {
         w->style &= ~(DWORD)WS_VISIBLE;
-        ShowWindow(hwnd, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW);
+        ShowWindow(hwnd, (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
+                         : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                                                 : SW_SHOW);
     }
     return IsLiveWindow(hwnd) ? hwnd : nullptr;
 }
@@ -589,15 +600,23 @@ void DestroyTree(CWindow* w)
     if (GetCapture() == hwnd)
         ReleaseCapture();
     KillWindowTimers(hwnd);
+    EndModalLoop(hwnd);
     CallProc(w, WM_DESTROY, 0, 0);
     std::vector<HWND> children = w->children;
     for (HWND child : children)
         if (CWindow* cw = FindWindowObject(child); cw && !cw->destroying)
             DestroyTree(cw);
     CallProc(w, WM_NCDESTROY, 0, 0);
+    // The widgets outlive the object until Qt deletes them; nothing of theirs may reach it meanwhile.
+    if (w->control && w->client)
+    {
+        w->client->blockSignals(true);
+        for (QObject* child : w->client->findChildren<QObject*>())
+            child->blockSignals(true);
+    }
     for (int i = 0; i < (int)EWindowSlot::Count; ++i)
-        if (w->slotCleanups[i] && w->slots[i])
-            w->slotCleanups[i](w->slots[i]);
+        if (w->slotCleanups[i] && w->slotValues[i])
+            w->slotCleanups[i](w->slotValues[i]);
     {
         std::lock_guard<std::mutex> lock(sTableLock);
         sTable.erase(hwnd);
@@ -667,35 +686,35 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
         return 0;
     switch (index)
     {
-    case GWLP_WNDPROC:
-        return (LONG_PTR)w->proc;
-    case GWLP_HINSTANCE:
-        return (LONG_PTR)w->instance;
-    case GWLP_HWNDPARENT:
-        return (LONG_PTR)(w->IsChild() ? w->parent : w->owner);
-    case GWLP_ID:
-        return w->id;
-    case GWL_STYLE:
-        return (LONG_PTR)(LONG)w->style;
-    case GWL_EXSTYLE:
-        return (LONG_PTR)(LONG)w->exStyle;
-    case GWLP_USERDATA:
-        return w->userData;
-    default:
-        if (index >= 0 && (size_t)index + sizeof(LONG_PTR) <= w->extra.size())
-        {
-            LONG_PTR value;
-            memcpy(&value, w->extra.data() + index, sizeof(value));
-            return value;
-        }
-        if (index >= 0 && (size_t)index + sizeof(LONG) <= w->extra.size())
-        {
-            LONG value;
-            memcpy(&value, w->extra.data() + index, sizeof(value));
-            return value;
-        }
-        SetLastError(ERROR_INVALID_INDEX_UI);
-        return 0;
+        case GWLP_WNDPROC:
+            return (LONG_PTR)w->proc;
+        case GWLP_HINSTANCE:
+            return (LONG_PTR)w->instance;
+        case GWLP_HWNDPARENT:
+            return (LONG_PTR)(w->IsChild() ? w->parent : w->owner);
+        case GWLP_ID:
+            return w->id;
+        case GWL_STYLE:
+            return (LONG_PTR)(LONG)w->style;
+        case GWL_EXSTYLE:
+            return (LONG_PTR)(LONG)w->exStyle;
+        case GWLP_USERDATA:
+            return w->userData;
+        default:
+            if (index >= 0 && (size_t)index + sizeof(LONG_PTR) <= w->extra.size())
+            {
+                LONG_PTR value;
+                memcpy(&value, w->extra.data() + index, sizeof(value));
+                return value;
+            }
+            if (index >= 0 && (size_t)index + sizeof(LONG) <= w->extra.size())
+            {
+                LONG value;
+                memcpy(&value, w->extra.data() + index, sizeof(value));
+                return value;
+            }
+            SetLastError(ERROR_INVALID_INDEX_UI);
+            return 0;
     }
 }
 
@@ -707,69 +726,69 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
     LONG_PTR old = GetWindowLongPtr(hwnd, index);
     switch (index)
     {
-    case GWLP_WNDPROC:
-        w->proc = (WNDPROC)value;
-        break;
-    case GWLP_HINSTANCE:
-        w->instance = (HINSTANCE)value;
-        break;
-    case GWLP_HWNDPARENT:
-        if (w->IsChild())
-            SetParent(hwnd, (HWND)value);
-        else
-            w->owner = (HWND)value;
-        break;
-    case GWLP_ID:
-        w->id = value;
-        break;
-    case GWL_STYLE:
-    case GWL_EXSTYLE:
-    {
-        struct
+        case GWLP_WNDPROC:
+            w->proc = (WNDPROC)value;
+            break;
+        case GWLP_HINSTANCE:
+            w->instance = (HINSTANCE)value;
+            break;
+        case GWLP_HWNDPARENT:
+            if (w->IsChild())
+                SetParent(hwnd, (HWND)value);
+            else
+                w->owner = (HWND)value;
+            break;
+        case GWLP_ID:
+            w->id = value;
+            break;
+        case GWL_STYLE:
+        case GWL_EXSTYLE:
         {
-            DWORD oldStyle;
-            DWORD newStyle;
-        } change{(DWORD)old, (DWORD)value};
-        CallProc(w, WM_STYLECHANGING, (WPARAM)index, (LPARAM)&change);
-        if (!IsLiveWindow(hwnd))
-            return old;
-        if (index == GWL_STYLE)
-        {
-            DWORD before = w->style;
-            w->style = change.newStyle;
-            if ((before ^ w->style) & WS_DISABLED)
-                if (w->client)
-                    w->client->setEnabled(!(w->style & WS_DISABLED));
-            if ((before ^ w->style) & WS_VISIBLE)
-                if (w->frame)
-                    w->frame->setVisible((w->style & WS_VISIBLE) != 0);
+            struct
+            {
+                DWORD oldStyle;
+                DWORD newStyle;
+            } change{(DWORD)old, (DWORD)value};
+            CallProc(w, WM_STYLECHANGING, (WPARAM)index, (LPARAM)&change);
+            if (!IsLiveWindow(hwnd))
+                return old;
+            if (index == GWL_STYLE)
+            {
+                DWORD before = w->style;
+                w->style = change.newStyle;
+                if ((before ^ w->style) & WS_DISABLED)
+                    if (w->client)
+                        w->client->setEnabled(!(w->style & WS_DISABLED));
+                if ((before ^ w->style) & WS_VISIBLE)
+                    if (w->frame)
+                        w->frame->setVisible((w->style & WS_VISIBLE) != 0);
+            }
+            else
+                w->exStyle = change.newStyle;
+            CallProc(w, WM_STYLECHANGED, (WPARAM)index, (LPARAM)&change);
+            if (w->control)
+            {
+                bool handled = false;
+                w->control->Handle(WM_STYLECHANGED, (WPARAM)index, (LPARAM)&change, handled);
+            }
+            break;
         }
-        else
-            w->exStyle = change.newStyle;
-        CallProc(w, WM_STYLECHANGED, (WPARAM)index, (LPARAM)&change);
-        if (w->control)
-        {
-            bool handled = false;
-            w->control->Handle(WM_STYLECHANGED, (WPARAM)index, (LPARAM)&change, handled);
-        }
-        break;
-    }
-    case GWLP_USERDATA:
-        w->userData = value;
-        break;
-    default:
-        if (index >= 0 && (size_t)index + sizeof(LONG_PTR) <= w->extra.size())
-            memcpy(w->extra.data() + index, &value, sizeof(value));
-        else if (index >= 0 && (size_t)index + sizeof(LONG) <= w->extra.size())
-        {
-            LONG v = (LONG)value;
-            memcpy(w->extra.data() + index, &v, sizeof(v));
-        }
-        else
-        {
-            SetLastError(ERROR_INVALID_INDEX_UI);
-            return 0;
-        }
+        case GWLP_USERDATA:
+            w->userData = value;
+            break;
+        default:
+            if (index >= 0 && (size_t)index + sizeof(LONG_PTR) <= w->extra.size())
+                memcpy(w->extra.data() + index, &value, sizeof(value));
+            else if (index >= 0 && (size_t)index + sizeof(LONG) <= w->extra.size())
+            {
+                LONG v = (LONG)value;
+                memcpy(w->extra.data() + index, &v, sizeof(v));
+            }
+            else
+            {
+                SetLastError(ERROR_INVALID_INDEX_UI);
+                return 0;
+            }
     }
     return old;
 }
@@ -781,7 +800,8 @@ LONG GetWindowLong(HWND hwnd, int index)
 
 LONG SetWindowLong(HWND hwnd, int index, LONG value)
 {
-    if (CWindow* w = FindWindowObject(hwnd); w && index >= 0 && (size_t)index + sizeof(LONG) <= w->extra.size())
+    if (CWindow* w = FindWindowObject(hwnd);
+        w && index >= 0 && (size_t)index + sizeof(LONG) <= w->extra.size())
     {
         LONG old;
         memcpy(&old, w->extra.data() + index, sizeof(old));
@@ -901,25 +921,25 @@ HWND GetAncestor(HWND hwnd, UINT flags)
         return nullptr;
     switch (flags)
     {
-    case GA_PARENT:
-        return w->IsChild() ? w->parent : GetDesktopWindow();
-    case GA_ROOT:
-        while (w->IsChild() && FindWindowObject(w->parent))
-            w = FindWindowObject(w->parent);
-        return w->handle;
-    case GA_ROOTOWNER:
-    {
-        HWND root = GetAncestor(hwnd, GA_ROOT);
-        while (CWindow* r = FindWindowObject(root))
+        case GA_PARENT:
+            return w->IsChild() ? w->parent : GetDesktopWindow();
+        case GA_ROOT:
+            while (w->IsChild() && FindWindowObject(w->parent))
+                w = FindWindowObject(w->parent);
+            return w->handle;
+        case GA_ROOTOWNER:
         {
-            if (!r->owner || !FindWindowObject(r->owner))
-                break;
-            root = GetAncestor(r->owner, GA_ROOT);
+            HWND root = GetAncestor(hwnd, GA_ROOT);
+            while (CWindow* r = FindWindowObject(root))
+            {
+                if (!r->owner || !FindWindowObject(r->owner))
+                    break;
+                root = GetAncestor(r->owner, GA_ROOT);
+            }
+            return root;
         }
-        return root;
-    }
-    default:
-        return nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -935,8 +955,8 @@ HWND GetWindow(HWND hwnd, UINT command)
     if (command == GW_ENABLEDPOPUP)
     {
         for (HWND other : TopLevelWindows())
-            if (CWindow* o = FindWindowObject(other); o && o->owner == hwnd && IsWindowVisible(other) &&
-                                                      IsWindowEnabled(other))
+            if (CWindow* o = FindWindowObject(other);
+                o && o->owner == hwnd && IsWindowVisible(other) && IsWindowEnabled(other))
                 return other;
         return nullptr;
     }
@@ -953,16 +973,16 @@ HWND GetWindow(HWND hwnd, UINT command)
     auto at = std::find(siblings.begin(), siblings.end(), hwnd);
     switch (command)
     {
-    case GW_HWNDFIRST:
-        return siblings.front();
-    case GW_HWNDLAST:
-        return siblings.back();
-    case GW_HWNDNEXT:
-        return (at == siblings.end() || at + 1 == siblings.end()) ? nullptr : *(at + 1);
-    case GW_HWNDPREV:
-        return (at == siblings.end() || at == siblings.begin()) ? nullptr : *(at - 1);
-    default:
-        return nullptr;
+        case GW_HWNDFIRST:
+            return siblings.front();
+        case GW_HWNDLAST:
+            return siblings.back();
+        case GW_HWNDNEXT:
+            return (at == siblings.end() || at + 1 == siblings.end()) ? nullptr : *(at + 1);
+        case GW_HWNDPREV:
+            return (at == siblings.end() || at == siblings.begin()) ? nullptr : *(at - 1);
+        default:
+            return nullptr;
     }
 }
 
@@ -1178,6 +1198,15 @@ BOOL ShowWindow(HWND hwnd, int command)
     BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     if (w->messageOnly || !w->frame)
         return wasVisible;
+    if (w->windowClass->name == TOOLTIPS_CLASS)
+    {
+        // A tool tip shows its tips itself; its window stays out of sight.
+        if (command == SW_HIDE)
+            w->style &= ~(DWORD)WS_VISIBLE;
+        else
+            w->style |= WS_VISIBLE;
+        return wasVisible;
+    }
     bool show = command != SW_HIDE;
     if (show != (wasVisible != 0))
     {
@@ -1192,40 +1221,40 @@ BOOL ShowWindow(HWND hwnd, int command)
     QWidget* f = w->frame;
     switch (command)
     {
-    case SW_HIDE:
-        f->hide();
-        break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-    case SW_FORCEMINIMIZE:
-        if (f->isWindow())
-            f->showMinimized();
-        else
+        case SW_HIDE:
+            f->hide();
+            break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+        case SW_FORCEMINIMIZE:
+            if (f->isWindow())
+                f->showMinimized();
+            else
+                f->show();
+            w->style |= WS_MINIMIZE;
+            w->style &= ~(DWORD)WS_MAXIMIZE;
+            break;
+        case SW_SHOWMAXIMIZED:
+            if (f->isWindow())
+                f->showMaximized();
+            else
+                f->show();
+            w->style |= WS_MAXIMIZE;
+            w->style &= ~(DWORD)WS_MINIMIZE;
+            break;
+        case SW_RESTORE:
+        case SW_SHOWNORMAL:
+        case SW_SHOWDEFAULT:
+            if (f->isWindow() && (f->isMinimized() || f->isMaximized()))
+                f->showNormal();
+            else
+                f->show();
+            w->style &= ~(DWORD)(WS_MINIMIZE | WS_MAXIMIZE);
+            break;
+        default:
             f->show();
-        w->style |= WS_MINIMIZE;
-        w->style &= ~(DWORD)WS_MAXIMIZE;
-        break;
-    case SW_SHOWMAXIMIZED:
-        if (f->isWindow())
-            f->showMaximized();
-        else
-            f->show();
-        w->style |= WS_MAXIMIZE;
-        w->style &= ~(DWORD)WS_MINIMIZE;
-        break;
-    case SW_RESTORE:
-    case SW_SHOWNORMAL:
-    case SW_SHOWDEFAULT:
-        if (f->isWindow() && (f->isMinimized() || f->isMaximized()))
-            f->showNormal();
-        else
-            f->show();
-        w->style &= ~(DWORD)(WS_MINIMIZE | WS_MAXIMIZE);
-        break;
-    default:
-        f->show();
-        break;
+            break;
     }
     if (show && f->isWindow() && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
         command != SW_SHOWMINNOACTIVE)
@@ -1359,12 +1388,17 @@ void ApplyGeometry(CWindow* w, int x, int y, int cx, int cy, bool move, bool siz
         return;
     cx = std::max(0, cx);
     cy = std::max(0, cy);
+    if (w->control)
+        cy = w->control->VisibleHeight(cy);
     if (w->frame->isWindow())
     {
-        if (size)
-            w->frame->resize(cx, cy);
+        // A top-level window's rectangle is its Qt window's, the system's decorations outside it.
+        QRect r = w->frame->geometry();
         if (move)
-            w->frame->move(x, y);
+            r.moveTo(x, y);
+        if (size)
+            r.setSize(QSize(std::max(1, cx), std::max(1, cy)));
+        w->frame->setGeometry(r);
         LayoutFrame(w);
     }
     else
@@ -1444,7 +1478,8 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect)
         *rect = {s.left(), s.top(), s.left() + s.width(), s.top() + s.height()};
         return TRUE;
     }
-    QPoint origin = w->frame->isWindow() ? w->frame->pos() : w->frame->mapToGlobal(QPoint(0, 0));
+    QPoint origin =
+        w->frame->isWindow() ? w->frame->geometry().topLeft() : w->frame->mapToGlobal(QPoint(0, 0));
     *rect = {origin.x(), origin.y(), origin.x() + w->frame->width(), origin.y() + w->frame->height()};
     return TRUE;
 }
@@ -1458,7 +1493,7 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point)
         return TRUE;
     QPoint origin;
     if (w->frame && w->frame->isWindow())
-        origin = w->frame->pos() + w->client->pos();
+        origin = w->frame->geometry().topLeft() + w->client->pos();
     else
         origin = w->client->mapToGlobal(QPoint(0, 0));
     point->x += origin.x();
@@ -1535,17 +1570,19 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             w->frame->lower();
             if (CWindow* p = FindWindowObject(w->parent))
             {
-                p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd), p->children.end());
+                p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd),
+                                  p->children.end());
                 p->children.push_back(hwnd);
             }
         }
-        else if (CWindow* after = FindWindowObject(insertAfter); after && after->frame && w->IsChild() &&
-                                                                 after->parent == w->parent)
+        else if (CWindow* after = FindWindowObject(insertAfter);
+                 after && after->frame && w->IsChild() && after->parent == w->parent)
         {
             w->frame->stackUnder(after->frame);
             if (CWindow* p = FindWindowObject(w->parent))
             {
-                p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd), p->children.end());
+                p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd),
+                                  p->children.end());
                 auto at = std::find(p->children.begin(), p->children.end(), insertAfter);
                 p->children.insert(at == p->children.end() ? at : at + 1, hwnd);
             }
@@ -1601,7 +1638,8 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement)
     if (!w || !placement)
         return FALSE;
     const RECT& r = placement->rcNormalPosition;
-    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(hwnd, (int)placement->showCmd);
     return TRUE;
 }
@@ -1711,7 +1749,7 @@ void SetWindowSlot(HWND hwnd, EWindowSlot slot, void* value, void (*cleanup)(voi
     CWindow* w = FindWindowObject(hwnd);
     if (!w || slot >= EWindowSlot::Count)
         return;
-    w->slots[(int)slot] = value;
+    w->slotValues[(int)slot] = value;
     w->slotCleanups[(int)slot] = cleanup;
 }
 
@@ -1720,7 +1758,7 @@ void* GetWindowSlot(HWND hwnd, EWindowSlot slot)
     CWindow* w = FindWindowObject(hwnd);
     if (!w || slot >= EWindowSlot::Count)
         return nullptr;
-    return w->slots[(int)slot];
+    return w->slotValues[(int)slot];
 }
 
 QWidget* WidgetOf(HWND hwnd)
@@ -1833,7 +1871,8 @@ BOOL UpdateWindow(HWND hwnd)
     if (!w)
         return FALSE;
     if (w->client && w->updatePending && w->client->isVisible())
-        w->client->repaint(QRect(w->updateRect.left, w->updateRect.top, w->updateRect.right - w->updateRect.left,
+        w->client->repaint(QRect(w->updateRect.left, w->updateRect.top,
+                                 w->updateRect.right - w->updateRect.left,
                                  w->updateRect.bottom - w->updateRect.top));
     return TRUE;
 }

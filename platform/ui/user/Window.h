@@ -3,11 +3,12 @@
 // The window objects behind HWND values, window classes, and the internal helpers the window system's
 // files share. Internal to the ui library.
 
-#include "ui/WinUser.h"
 #include "ui/user/WindowObject.h"
+#include "ui/WinUser.h"
 
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <map>
@@ -25,6 +26,8 @@ class CControl;
 
 // The dynamic property of a client widget that holds its window handle.
 constexpr const char* kHandleProperty = "ui.hwnd";
+
+bool IsLiveWindow(HWND hwnd);
 
 // Makes the built-in behaviour of a class: its Qt widget and control object. Null for plain windows.
 using ControlFactory = CControl* (*)(CWindow* window, QWidget* parent);
@@ -69,9 +72,24 @@ public:
     virtual UINT ColorMessage() const { return 0; }
     // The control's own dialog code (WM_GETDLGCODE).
     virtual LRESULT DialogCode() const { return 0; }
+    // The height the control shows when given a height (a combo box's includes its drop-down list).
+    virtual int VisibleHeight(int height) const { return height; }
+
+    // Runs f once the current events are done, unless the window is gone by then.
+    template <class F>
+    void Later(QObject* context, F f) const
+    {
+        HWND hwnd = Hwnd();
+        QTimer::singleShot(0, context,
+                           [hwnd, f]()
+                           {
+                               if (IsLiveWindow(hwnd))
+                                   f();
+                           });
+    }
 
     CWindow* Window() const { return mWindow; }
-    HWND Handle() const;
+    HWND Hwnd() const;
     HWND Parent() const;
     int Id() const;
     DWORD Style() const;
@@ -105,8 +123,9 @@ public:
     HICON iconBig = nullptr;
     HICON iconSmall = nullptr;
     std::map<std::string, HANDLE> props;
-    void* slots[(int)EWindowSlot::Count] = {};
-    void (*slotCleanups[(int)EWindowSlot::Count])(void*) = {};
+    void* slotValues[(int)EWindowSlot::Count] = {};
+    using SlotCleanup = void (*)(void*);
+    SlotCleanup slotCleanups[(int)EWindowSlot::Count] = {};
     std::vector<HWND> children; // in creation order (the order GW_CHILD / GW_HWNDNEXT walk)
 
     QPointer<QWidget> frame;  // the outer widget: the Qt window of a top-level window, else = client
@@ -149,8 +168,8 @@ std::vector<HWND> TopLevelWindows();
 
 SWindowClass* FindWindowClass(LPCSTR name);
 // Registers a class of the layer itself.
-void RegisterBuiltInClass(const char* name, WNDPROC proc, UINT style, ControlFactory factory, int wndExtra = 0,
-                          HBRUSH background = nullptr, HCURSOR cursor = nullptr);
+void RegisterBuiltInClass(const char* name, WNDPROC proc, UINT style, ControlFactory factory,
+                          int wndExtra = 0, HBRUSH background = nullptr, HCURSOR cursor = nullptr);
 void RegisterControlClasses(); // the standard and common controls
 void EnsureBuiltInClasses();
 
@@ -214,8 +233,5 @@ int QtKeyFromVirtualKey(UINT vk);
 bool ColorOfBrush(HBRUSH brush, QColor* color);
 QColor ColorFromRef(COLORREF ref);
 COLORREF RefFromColor(const QColor& color);
-
-// Test hook use by dialogs
-void OfferDialogToTestHook(HWND dialog, UINT templateId);
 
 } // namespace ui

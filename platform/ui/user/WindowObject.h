@@ -70,6 +70,12 @@ void HookNextWindowCreation(void (*hook)(HWND hwnd, void* context), void* contex
 // a message loop's pre-translation would see it; returning TRUE eats the message (and the Qt event).
 void SetPreTranslateHook(BOOL (*hook)(MSG* msg));
 
+// Modal dialogs run by the framework itself: the nested loop that ends with EndDialog (or the window's
+// destruction, or quitting), and the offer of a showing dialog to the test hook ("ui/TestHook.h"), made
+// once the loop runs.
+void RunModalLoop(HWND dialog);
+void OfferDialogToTestHook(HWND dialog, UINT templateId);
+
 // Marks that the procedure of a built-in window class received the current input or paint message
 // (used by the built-in control procedures).
 void MarkDefaultReached();

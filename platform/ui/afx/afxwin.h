@@ -1,0 +1,26 @@
+#pragma once
+
+// The application framework in one include.
+
+#include "ui/afx/App.h"
+#include "ui/afx/CmdTarget.h"
+#include "ui/afx/Controls.h"
+#include "ui/afx/DataExchange.h"
+#include "ui/afx/DC.h"
+#include "ui/afx/Dialog.h"
+#include "ui/afx/Frame.h"
+#include "ui/afx/GdiObject.h"
+#include "ui/afx/Menu.h"
+#include "ui/afx/Object.h"
+#include "ui/afx/OleDataSource.h"
+#include "ui/afx/OleDropTarget.h"
+#include "ui/afx/Point.h"
+#include "ui/afx/Rect.h"
+#include "ui/afx/Size.h"
+#include "ui/afx/String.h"
+#include "ui/afx/Wnd.h"
+#include "ui/CommCtrl.h"
+#include "ui/Resources.h"
+#include "ui/RichEdit.h"
+#include "ui/WinGdi.h"
+#include "ui/WinUser.h"
