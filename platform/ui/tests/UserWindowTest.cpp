@@ -282,3 +282,31 @@ TEST(UserWindowTest, TimerTicksArriveOnTheUiThreadAtTheAskedPeriod)
     TestProcessEvents(60);
     EXPECT_TRUE(sSeen.empty());
 }
+
+TEST(UserWindowTest, ABorderedChildKeepsItsEdgesOutOfTheClientArea)
+{
+    HWND top = CreateWindowEx(0, RecordingClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr,
+                              nullptr, nullptr, nullptr);
+    HWND child = CreateWindowEx(WS_EX_CLIENTEDGE, RecordingClass(), "", WS_CHILD | WS_VISIBLE, 10, 20, 100,
+                                50, top, nullptr, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    RECT client, window;
+    GetClientRect(child, &client);
+    GetWindowRect(child, &window);
+    EXPECT_EQ(client.right, 96);
+    EXPECT_EQ(client.bottom, 46);
+    EXPECT_EQ(window.right - window.left, 100);
+    POINT origin{0, 0};
+    ClientToScreen(child, &origin);
+    EXPECT_EQ(origin.x - window.left, 2);
+    EXPECT_EQ(origin.y - window.top, 2);
+    // AdjustWindowRectEx gives the same outside from the inside.
+    RECT outside = client;
+    AdjustWindowRectEx(&outside, WS_CHILD, FALSE, WS_EX_CLIENTEDGE);
+    EXPECT_EQ(outside.right - outside.left, 100);
+    MoveWindow(child, 0, 0, 60, 30, TRUE);
+    GetClientRect(child, &client);
+    EXPECT_EQ(client.right, 56);
+    EXPECT_EQ(client.bottom, 26);
+    DestroyWindow(top);
+}

@@ -384,8 +384,8 @@ BOOL EndDialog(HWND dialog, INT_PTR result)
     }
     w->dialogEnded = true;
     w->dialogResult = result;
-    // Hidden now, destroyed when its loop has ended.
-    if (w->owner && !IsWindowEnabled(w->owner))
+    // Hidden now, destroyed when its loop has ended; a modal dialog's owner takes input again first.
+    if (IsInModalLoop(dialog) && w->owner && !IsWindowEnabled(w->owner))
         EnableWindow(w->owner, TRUE);
     ShowWindow(dialog, SW_HIDE);
     EndModalLoop(dialog);

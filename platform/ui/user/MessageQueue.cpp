@@ -301,6 +301,11 @@ void RunModalLoop(HWND dialog)
     sModalLoops.erase(dialog);
 }
 
+bool IsInModalLoop(HWND dialog)
+{
+    return sModalLoops.count(dialog) != 0;
+}
+
 void EndModalLoop(HWND dialog)
 {
     auto found = sModalLoops.find(dialog);

@@ -17,5 +17,6 @@ void DropWindowMessages(HWND hwnd);
 // Runs a nested event loop until the dialog ends (EndDialog), is destroyed or the application quits.
 void RunModalLoop(HWND dialog);
 void EndModalLoop(HWND dialog);
+bool IsInModalLoop(HWND dialog);
 bool IsQuitPending();
 } // namespace ui

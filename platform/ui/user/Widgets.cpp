@@ -117,6 +117,46 @@ protected:
     }
 };
 
+// The frame of a plain child window with a border: the edges the styles ask for around the client.
+class CBorderWidget : public QWidget
+{
+public:
+    CBorderWidget(QWidget* parent, DWORD style, DWORD exStyle)
+        : QWidget(parent), mStyle(style), mExStyle(exStyle)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QRect r = rect();
+        auto edge = [&](int outer, int inner)
+        {
+            painter.setPen(ColorFromRef(GetSysColor(outer)));
+            painter.drawLine(r.left(), r.top(), r.right(), r.top());
+            painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
+            painter.setPen(ColorFromRef(GetSysColor(inner)));
+            painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+            painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
+            r.adjust(1, 1, -1, -1);
+        };
+        if (mExStyle & WS_EX_CLIENTEDGE)
+        {
+            edge(COLOR_3DSHADOW, COLOR_3DHIGHLIGHT);
+            edge(COLOR_3DDKSHADOW, COLOR_3DLIGHT);
+        }
+        if (mExStyle & WS_EX_STATICEDGE)
+            edge(COLOR_3DSHADOW, COLOR_3DHIGHLIGHT);
+        if (mStyle & WS_BORDER)
+            edge(COLOR_WINDOWFRAME, COLOR_WINDOWFRAME);
+    }
+
+private:
+    DWORD mStyle;
+    DWORD mExStyle;
+};
+
 class CBridge : public QObject
 {
 public:
@@ -313,6 +353,13 @@ bool CBridge::eventFilter(QObject* object, QEvent* event)
         case QEvent::Move:
             if (isClient)
                 SendSizeAndMove(w);
+            else if (isFrame && !w->frame->isWindow())
+            {
+                if (event->type() == QEvent::Resize)
+                    LayoutFrame(w);
+                else
+                    SendSizeAndMove(w);
+            }
             return false;
         case QEvent::Close:
             if (isFrame && w->frame->isWindow())
@@ -417,6 +464,17 @@ void MakeWidgets(CWindow* w, int x, int y, int cx, int cy)
         frame = f;
         parentWidget = f;
     }
+    else if (!w->windowClass->factory)
+    {
+        // As AdjustWindowRectEx counts them.
+        w->border = ((w->exStyle & WS_EX_CLIENTEDGE) ? 2 : 0) + ((w->exStyle & WS_EX_STATICEDGE) ? 1 : 0) +
+                    ((w->style & WS_BORDER) ? 1 : 0);
+        if (w->border > 0)
+        {
+            frame = new CBorderWidget(parentWidget, w->style, w->exStyle);
+            parentWidget = frame;
+        }
+    }
     if (w->windowClass->factory)
     {
         CControl* control = w->windowClass->factory(w, parentWidget);
@@ -432,11 +490,19 @@ void MakeWidgets(CWindow* w, int x, int y, int cx, int cy)
     }
     w->frame = frame ? frame : w->client.data();
     InstallBridge(w, w->client);
-    if (frame)
+    if (frame && frame->isWindow())
     {
         InstallBridge(w, frame);
         frame->setGeometry(x, y, std::max(1, cx), std::max(1, cy));
         LayoutFrame(w);
+    }
+    else if (frame)
+    {
+        InstallBridge(w, frame);
+        frame->setGeometry(x, y, std::max(0, cx), std::max(0, cy));
+        LayoutFrame(w);
+        w->client->show();
+        frame->setVisible(false);
     }
     else
     {

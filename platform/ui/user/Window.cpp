@@ -1376,6 +1376,13 @@ void LayoutFrame(CWindow* w)
 {
     if (!w->frame || !w->client || w->frame == w->client)
         return;
+    if (!w->frame->isWindow())
+    {
+        int b = w->border;
+        w->client->setGeometry(b, b, std::max(0, w->frame->width() - 2 * b),
+                               std::max(0, w->frame->height() - 2 * b));
+        return;
+    }
     int top = MenuBarHeight(w);
     if (w->menuBar)
         w->menuBar->setGeometry(0, 0, w->frame->width(), top);

@@ -133,6 +133,7 @@ public:
     QPointer<QMenuBar> menuBar;
     std::unique_ptr<CControl> control;
     bool messageOnly = false;
+    int border = 0; // a plain child window's border, drawn by its frame around the client area
 
     // Painting
     QImage image;
