@@ -330,7 +330,10 @@ void CVideoScaler::Black()
         return;
     }
     const LONG tw = mTargetWidth, th = mTargetHeight;
-    const LONG ox = mOutputX, oy = mOutputY, ow = mOutputWidth, oh = mOutputHeight;
+    const LONG ox = mOutputX, ow = mOutputWidth, oh = mOutputHeight;
+    // Flipped, an RGB picture lands at the mirrored rows (GetOutputDataStart): the bands go around
+    // those rows, or an off-centre rectangle would leave a line that is neither picture nor black.
+    const LONG oy = mFlip && IsRgbColor(mOutputColor) ? th - mOutputY - oh : mOutputY;
     const LONG bands[4][4] = {
         {0, 0, tw, oy}, {0, oy + oh, tw, th - oy - oh}, {0, oy, ox, oh}, {ox + ow, oy, tw - ox - ow, oh}};
     for (const auto& band : bands)

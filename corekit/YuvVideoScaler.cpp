@@ -602,10 +602,10 @@ struct SRgb16Store
 
 namespace
 {
-// The conversion formulas to 16-bit RGB in 16-bit arithmetic, so that the compiler works on eight pixels
-// at once. Each channel is floor ((149 (Y - 16) + chroma terms) / 128) clamped to 0..255. Half the sum is
-// 74 Y + Y / 2 plus the chroma terms halved (all even); biased by 277 x 64 it lies in 0..65535, and a
-// shift by 6 then gives the channel plus 277, exactly, for every Y, U and V.
+// The conversion formulas to 16-bit RGB in 16-bit arithmetic, so that a vector register holds eight
+// pixels (PackedConvert8 does the same in lanes). Each channel is floor ((149 (Y - 16) + chroma terms) / 128)
+// clamped to 0..255. Half the sum is 74 Y + Y / 2 plus the chroma terms halved (all even); biased by 277 x 64
+// it lies in 0..65535, and a shift by 6 then gives the channel plus 277, exactly, for every Y, U and V.
 inline unsigned short Channel16(unsigned short halfSum)
 {
     // At most 1023: signed comparisons, which the vector units have for 16 bits.
@@ -772,6 +772,8 @@ bool CYuvtoRgb16VideoScaler::ColorScaleSelfPacked()
     }
     mGroups.resize(static_cast<size_t>(w));
     mSecondY.resize(static_cast<size_t>(w));
+    // Groups start every 4 bytes from the chroma start, so a group holding a read sample lies wholly
+    // inside the input line.
     const ptrdiff_t yInGroup = (yStart - base) + mInputYOffset;
     for (LONG j = 0; j < w; j++)
     {

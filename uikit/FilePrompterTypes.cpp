@@ -61,7 +61,7 @@ void UFilePrompterTypes::FillOpenPrompter(CFilePrompter* prompter, LONG flags, L
     }
 }
 
-void UFilePrompterTypes::FillSavePrompter(CFilePrompter* prompter, LONG type, LONG container)
+void UFilePrompterTypes::FillSavePrompter(CFilePrompter* prompter, LONG type, ESplitterType container)
 {
     if (!prompter)
         return;

@@ -153,6 +153,7 @@ void CRegistry::SetTextValue(const char* text)
         SetTextValueInRegistry(text);
         return;
     }
+    // A null text stores "" as the registry does; passed on, it would delete the key.
     WritePrivateProfileString(mSection, mKey, text != nullptr ? text : "", mIniProfile->GetInitFile());
 }
 

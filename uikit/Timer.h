@@ -31,7 +31,8 @@ public:
     void Deactivate();
     ULONG GetTimerId() const { return mTimerId; }
     bool IsActive() const { return mTimerHandle != 0; }
-    virtual void OnTimer();
+    // Broadcasts MessageTimerTick with a = this timer.
+    void OnTimer();
 
     // 200, or one more than the largest id of an active timer.
     static ULONG GetFreeTimerId();

@@ -147,6 +147,43 @@ TEST(VideoScaler, BlacksAgainOnlyForAnotherBuffer)
     EXPECT_EQ(f.out[0], 0);
 }
 
+// Flipped, the picture sits at the mirrored rows of an RGB target; the black bands must cover exactly
+// the other rows, also when the rectangle is off centre.
+TEST(VideoScaler, FlippedRgbBandsSurroundTheMirroredPicture)
+{
+    const struct
+    {
+        short y;
+        unsigned short height;
+    } rects[] = {{1, 2}, {0, 3}, {2, 3}, {1, 3}, {0, 5}};
+    for (const auto& r : rects)
+    {
+        SCOPED_TRACE(testing::Message() << "rows " << r.y << " + " << r.height);
+        Frame in = Frame(8 * 5 * 4, 0x55), out = Frame(8 * 5 * 4, 0xAA);
+        CRgbVideoScaler scaler;
+        scaler.SetOriginalWidth(8);
+        scaler.SetOriginalHeight(5);
+        scaler.SetInputColor(ColorRgb32);
+        scaler.SetTargetWidth(8);
+        scaler.SetTargetHeight(5);
+        scaler.SetOutputY(r.y);
+        scaler.SetOutputHeight(r.height);
+        scaler.SetOutputColor(ColorRgb32);
+        scaler.SetFlip(true);
+        scaler.SetInputData(in.data());
+        scaler.SetOutputData(out.data());
+        scaler.Scale();
+        const int first = 5 - r.y - r.height;
+        for (int row = 0; row < 5; row++)
+        {
+            const unsigned char expected = row >= first && row < first + r.height ? 0x55 : 0;
+            const unsigned char* line = &out[static_cast<size_t>(row) * 32];
+            EXPECT_TRUE(std::all_of(line, line + 32, [&](unsigned char b) { return b == expected; }))
+                << "row " << row;
+        }
+    }
+}
+
 TEST(VideoScaler, PlanarBordersUseLuminance22)
 {
     Frame in = Noise(CVideoConverter::GetBufferSize(ColorYv12, 640, 360), 1);

@@ -133,9 +133,10 @@ TEST_F(FilePrompterTest, SaveOffersNoAllFilesAndStoresTheFilter)
     prompter.AddFilter("*.avi", "AVI");
     prompter.AddFilter("*.wmv", "WMV");
     prompter.SetDefault("movie.avi");
-    std::string target = mHome + "/media/out.wmv";
-    Answer(EPromptKind::SaveFile, {target}, 2);
+    // A name typed without an extension takes the one of the filter chosen.
+    Answer(EPromptKind::SaveFile, {mHome + "/media/out"}, 2);
     ASSERT_TRUE(prompter.PromptSaveAs());
+    const std::string target = mHome + "/media/out.wmv";
     const SPromptRequest& request = mRequests[0];
     EXPECT_EQ(request.caption, "Save File");
     EXPECT_EQ(request.filter, "AVI|*.avi|WMV|*.wmv");
@@ -189,7 +190,7 @@ TEST_F(FilePrompterTest, StandardFilterLists)
         if (c.open)
             UFilePrompterTypes::FillOpenPrompter(&prompter, c.flags, c.type);
         else
-            UFilePrompterTypes::FillSavePrompter(&prompter, c.type, c.container);
+            UFilePrompterTypes::FillSavePrompter(&prompter, c.type, static_cast<ESplitterType>(c.container));
         mRequests.clear();
         Answer(c.open ? EPromptKind::OpenFile : EPromptKind::SaveFile, {}, 0, IDCANCEL);
         EXPECT_FALSE(c.open ? prompter.PromptOpen(false) : prompter.PromptSaveAs());
@@ -197,7 +198,7 @@ TEST_F(FilePrompterTest, StandardFilterLists)
         EXPECT_EQ(mRequests[0].filter, c.filter) << c.type << " " << c.flags << " " << c.container;
     }
     UFilePrompterTypes::FillOpenPrompter(nullptr, 1, 1);
-    UFilePrompterTypes::FillSavePrompter(nullptr, 1, 1);
+    UFilePrompterTypes::FillSavePrompter(nullptr, 1, static_cast<ESplitterType>(1));
 }
 
 TEST_F(FilePrompterTest, FolderPromptReturnsTheChosenFolder)

@@ -175,6 +175,9 @@ TEST_F(RegistrySettingsTest, TextsRoundTripInBothModes)
         EXPECT_EQ(setting.GetTextValue("x"), path.c_str());
         setting.SetTextValue("");
         EXPECT_EQ(setting.GetTextValue("x"), "");
+        setting.SetTextValue(path.c_str());
+        setting.SetTextValue(nullptr); // stores "", deletes nothing
+        EXPECT_EQ(setting.GetTextValue("x"), "");
         setting.SetTextValue(longText.c_str());
         // An ini value comes back cut to 1022 characters; the registry keeps it whole.
         EXPECT_EQ(setting.GetTextValue("x").Str(), profile ? longText.substr(0, 1022) : longText);

@@ -92,8 +92,12 @@ TEST_F(TimerTest, TicksArriveOnTheUiThreadAtThePeriod)
         EXPECT_EQ(counter.ticks[i], &timer);
         EXPECT_EQ(counter.threads[i], std::this_thread::get_id());
     }
-    for (size_t i = 1; i < counter.times.size(); ++i)
-        EXPECT_GE(counter.times[i] - counter.times[i - 1], 30u);
+    // A late tick may be followed closely by the next one, but on average they keep the period.
+    const size_t count = counter.times.size();
+    if (count > 1)
+    {
+        EXPECT_GE((counter.times.back() - counter.times.front()) / (count - 1), 40u);
+    }
 }
 
 TEST_F(TimerTest, DeactivatedAndDestroyedTimersTickNoMore)

@@ -90,6 +90,7 @@ TEST(FileUtils, FileExistCountsOnlyMissingFilesAndFoldersAsAbsent)
     EXPECT_FALSE(UFileUtils::FileExist((folder + "/missing.avi").c_str()));
     EXPECT_FALSE(UFileUtils::FileExist((folder + "/missing/clip.avi").c_str()));
     EXPECT_FALSE(UFileUtils::FileExist((folder + "/CLIP.avi").c_str()));
+    EXPECT_FALSE(UFileUtils::FileExist((file + "/inside.avi").c_str())); // a file is no folder
     EXPECT_TRUE(UFileUtils::FileExist(file.c_str()));
     EXPECT_TRUE(UFileUtils::FileExist(folder.c_str()));
 
