@@ -141,6 +141,20 @@ void CWinApp::SetRegistryKey(UINT stringId)
     SetRegistryKey(key);
 }
 
+namespace
+{
+
+// The module with the named picture (its group first), or the resource handle when none has it.
+HINSTANCE ModuleHolding(LPCTSTR name, LPCTSTR groupType, LPCTSTR type)
+{
+    HINSTANCE module = ::FindResourceModule(name, groupType);
+    if (!module)
+        module = ::FindResourceModule(name, type);
+    return module ? module : AfxGetResourceHandle();
+}
+
+} // namespace
+
 HICON CWinApp::LoadIcon(UINT id) const
 {
     return LoadIcon(MAKEINTRESOURCE(id));
@@ -148,10 +162,7 @@ HICON CWinApp::LoadIcon(UINT id) const
 
 HICON CWinApp::LoadIcon(LPCTSTR name) const
 {
-    HINSTANCE module = ::FindResourceModule(name, RT_GROUP_ICON);
-    if (!module)
-        module = ::FindResourceModule(name, RT_ICON);
-    return ::LoadIcon(module ? module : AfxGetResourceHandle(), name);
+    return ::LoadIcon(ModuleHolding(name, RT_GROUP_ICON, RT_ICON), name);
 }
 
 HCURSOR CWinApp::LoadCursor(UINT id) const
@@ -161,10 +172,7 @@ HCURSOR CWinApp::LoadCursor(UINT id) const
 
 HCURSOR CWinApp::LoadCursor(LPCTSTR name) const
 {
-    HINSTANCE module = ::FindResourceModule(name, RT_GROUP_CURSOR);
-    if (!module)
-        module = ::FindResourceModule(name, RT_CURSOR);
-    return ::LoadCursor(module ? module : AfxGetResourceHandle(), name);
+    return ::LoadCursor(ModuleHolding(name, RT_GROUP_CURSOR, RT_CURSOR), name);
 }
 
 void CWinApp::DoWaitCursor(int code)

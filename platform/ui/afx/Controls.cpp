@@ -22,6 +22,60 @@ IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CIPAddressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CRichEditCtrl, CWnd)
 
+namespace
+{
+
+// Fills text from an item whose length is known (negative: no such item).
+template <class Read>
+void ReadItemText(int length, CString& text, Read read)
+{
+    if (length < 0)
+    {
+        text.Empty();
+        return;
+    }
+    read(text.GetBufferSetLength(length));
+    text.ReleaseBuffer();
+}
+
+// The owner-draw messages a combo or list box gets back from its parent; false for any other message.
+template <class T>
+bool ReflectOwnerDraw(T& box, UINT message, LPARAM lParam, LRESULT* result)
+{
+    switch (message)
+    {
+        case WM_DRAWITEM:
+            box.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+            *result = TRUE;
+            return true;
+        case WM_MEASUREITEM:
+            box.MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+            *result = TRUE;
+            return true;
+        case WM_COMPAREITEM:
+            *result = box.CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+            return true;
+        case WM_DELETEITEM:
+            box.DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
+            *result = TRUE;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A tool of a tool tip: the window's own (id 0) or one of its rectangles.
+TOOLINFO ToolOf(CWnd* wnd, UINT_PTR id)
+{
+    TOOLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.hwnd = wnd ? wnd->m_hWnd : nullptr;
+    info.uId = id ? id : (wnd ? reinterpret_cast<UINT_PTR>(wnd->m_hWnd) : 0);
+    return info;
+}
+
+} // namespace
+
 // ---- Buttons --------------------------------------------------------------------------------------------
 
 BOOL CButton::Create(LPCTSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -157,14 +211,7 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 void CComboBox::GetLBText(int index, CString& text) const
 {
-    int length = GetLBTextLen(index);
-    if (length < 0)
-    {
-        text.Empty();
-        return;
-    }
-    GetLBText(index, text.GetBufferSetLength(length));
-    text.ReleaseBuffer();
+    ReadItemText(GetLBTextLen(index), text, [&](LPTSTR buffer) { GetLBText(index, buffer); });
 }
 
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
@@ -177,26 +224,9 @@ void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    switch (message)
-    {
-        case WM_DRAWITEM:
-            DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-            *result = TRUE;
-            return TRUE;
-        case WM_MEASUREITEM:
-            MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-            *result = TRUE;
-            return TRUE;
-        case WM_COMPAREITEM:
-            *result = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-            return TRUE;
-        case WM_DELETEITEM:
-            DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-            *result = TRUE;
-            return TRUE;
-        default:
-            return CWnd::OnChildNotify(message, wParam, lParam, result);
-    }
+    if (ReflectOwnerDraw(*this, message, lParam, result))
+        return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -206,14 +236,7 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 void CListBox::GetText(int index, CString& text) const
 {
-    int length = GetTextLen(index);
-    if (length < 0)
-    {
-        text.Empty();
-        return;
-    }
-    GetText(index, text.GetBufferSetLength(length));
-    text.ReleaseBuffer();
+    ReadItemText(GetTextLen(index), text, [&](LPTSTR buffer) { GetText(index, buffer); });
 }
 
 UINT CListBox::ItemFromPoint(CPoint point, BOOL& outside) const
@@ -233,26 +256,9 @@ void CListBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    switch (message)
-    {
-        case WM_DRAWITEM:
-            DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-            *result = TRUE;
-            return TRUE;
-        case WM_MEASUREITEM:
-            MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-            *result = TRUE;
-            return TRUE;
-        case WM_COMPAREITEM:
-            *result = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-            return TRUE;
-        case WM_DELETEITEM:
-            DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-            *result = TRUE;
-            return TRUE;
-        default:
-            return CWnd::OnChildNotify(message, wParam, lParam, result);
-    }
+    if (ReflectOwnerDraw(*this, message, lParam, result))
+        return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 // ---- Slider and progress --------------------------------------------------------------------------------
@@ -670,19 +676,13 @@ BOOL CToolTipCtrl::AddTool(CWnd* wnd, UINT textId, LPCRECT rect, UINT_PTR id)
 
 void CToolTipCtrl::DelTool(CWnd* wnd, UINT_PTR id)
 {
-    TOOLINFO info = {};
-    info.cbSize = sizeof(info);
-    info.hwnd = wnd ? wnd->m_hWnd : nullptr;
-    info.uId = id ? id : (wnd ? reinterpret_cast<UINT_PTR>(wnd->m_hWnd) : 0);
+    TOOLINFO info = ToolOf(wnd, id);
     SendMessage(TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void CToolTipCtrl::UpdateTipText(LPCTSTR text, CWnd* wnd, UINT_PTR id)
 {
-    TOOLINFO info = {};
-    info.cbSize = sizeof(info);
-    info.hwnd = wnd ? wnd->m_hWnd : nullptr;
-    info.uId = id ? id : (wnd ? reinterpret_cast<UINT_PTR>(wnd->m_hWnd) : 0);
+    TOOLINFO info = ToolOf(wnd, id);
     info.lpszText = const_cast<LPSTR>(text);
     SendMessage(TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&info));
 }

@@ -155,31 +155,121 @@ public:
     }
 };
 
-class UI_API CComboBox : public CWnd
+// The item messages of the controls that keep a list of strings with data (combo and list boxes).
+struct SComboBoxItemMessages
+{
+    static constexpr UINT kGetCount = CB_GETCOUNT;
+    static constexpr UINT kGetCurSel = CB_GETCURSEL;
+    static constexpr UINT kSetCurSel = CB_SETCURSEL;
+    static constexpr UINT kAddString = CB_ADDSTRING;
+    static constexpr UINT kInsertString = CB_INSERTSTRING;
+    static constexpr UINT kDeleteString = CB_DELETESTRING;
+    static constexpr UINT kResetContent = CB_RESETCONTENT;
+    static constexpr UINT kFindString = CB_FINDSTRING;
+    static constexpr UINT kFindStringExact = CB_FINDSTRINGEXACT;
+    static constexpr UINT kSelectString = CB_SELECTSTRING;
+    static constexpr UINT kGetItemData = CB_GETITEMDATA;
+    static constexpr UINT kSetItemData = CB_SETITEMDATA;
+    static constexpr UINT kSetItemHeight = CB_SETITEMHEIGHT;
+    static constexpr UINT kGetItemHeight = CB_GETITEMHEIGHT;
+    static constexpr UINT kGetTopIndex = CB_GETTOPINDEX;
+    static constexpr UINT kSetTopIndex = CB_SETTOPINDEX;
+};
+
+struct SListBoxItemMessages
+{
+    static constexpr UINT kGetCount = LB_GETCOUNT;
+    static constexpr UINT kGetCurSel = LB_GETCURSEL;
+    static constexpr UINT kSetCurSel = LB_SETCURSEL;
+    static constexpr UINT kAddString = LB_ADDSTRING;
+    static constexpr UINT kInsertString = LB_INSERTSTRING;
+    static constexpr UINT kDeleteString = LB_DELETESTRING;
+    static constexpr UINT kResetContent = LB_RESETCONTENT;
+    static constexpr UINT kFindString = LB_FINDSTRING;
+    static constexpr UINT kFindStringExact = LB_FINDSTRINGEXACT;
+    static constexpr UINT kSelectString = LB_SELECTSTRING;
+    static constexpr UINT kGetItemData = LB_GETITEMDATA;
+    static constexpr UINT kSetItemData = LB_SETITEMDATA;
+    static constexpr UINT kSetItemHeight = LB_SETITEMHEIGHT;
+    static constexpr UINT kGetItemHeight = LB_GETITEMHEIGHT;
+    static constexpr UINT kGetTopIndex = LB_GETTOPINDEX;
+    static constexpr UINT kSetTopIndex = LB_SETTOPINDEX;
+};
+
+// What combo and list boxes share: the same operations on their items, sent as each control's messages.
+template <class Messages>
+class CStringItemsWnd : public CWnd
+{
+public:
+    int GetCount() const { return static_cast<int>(SendMessage(Messages::kGetCount)); }
+    int GetCurSel() const { return static_cast<int>(SendMessage(Messages::kGetCurSel)); }
+    int SetCurSel(int index)
+    {
+        return static_cast<int>(SendMessage(Messages::kSetCurSel, static_cast<WPARAM>(index)));
+    }
+    int AddString(LPCTSTR text)
+    {
+        return static_cast<int>(SendMessage(Messages::kAddString, 0, reinterpret_cast<LPARAM>(text)));
+    }
+    int InsertString(int index, LPCTSTR text)
+    {
+        return static_cast<int>(
+            SendMessage(Messages::kInsertString, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
+    }
+    int DeleteString(UINT index) { return static_cast<int>(SendMessage(Messages::kDeleteString, index)); }
+    void ResetContent() { SendMessage(Messages::kResetContent); }
+    int FindString(int startAfter, LPCTSTR text) const
+    {
+        return static_cast<int>(SendMessage(Messages::kFindString, static_cast<WPARAM>(startAfter),
+                                            reinterpret_cast<LPARAM>(text)));
+    }
+    int FindStringExact(int startAfter, LPCTSTR text) const
+    {
+        return static_cast<int>(SendMessage(Messages::kFindStringExact, static_cast<WPARAM>(startAfter),
+                                            reinterpret_cast<LPARAM>(text)));
+    }
+    int SelectString(int startAfter, LPCTSTR text)
+    {
+        return static_cast<int>(SendMessage(Messages::kSelectString, static_cast<WPARAM>(startAfter),
+                                            reinterpret_cast<LPARAM>(text)));
+    }
+    DWORD_PTR GetItemData(int index) const
+    {
+        return static_cast<DWORD_PTR>(SendMessage(Messages::kGetItemData, static_cast<WPARAM>(index)));
+    }
+    int SetItemData(int index, DWORD_PTR data)
+    {
+        return static_cast<int>(
+            SendMessage(Messages::kSetItemData, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
+    }
+    void* GetItemDataPtr(int index) const { return reinterpret_cast<void*>(GetItemData(index)); }
+    int SetItemDataPtr(int index, void* data)
+    {
+        return SetItemData(index, reinterpret_cast<DWORD_PTR>(data));
+    }
+    int SetItemHeight(int index, UINT height)
+    {
+        return static_cast<int>(
+            SendMessage(Messages::kSetItemHeight, static_cast<WPARAM>(index), static_cast<LPARAM>(height)));
+    }
+    int GetItemHeight(int index) const
+    {
+        return static_cast<int>(SendMessage(Messages::kGetItemHeight, static_cast<WPARAM>(index)));
+    }
+    int GetTopIndex() const { return static_cast<int>(SendMessage(Messages::kGetTopIndex)); }
+    int SetTopIndex(int index)
+    {
+        return static_cast<int>(SendMessage(Messages::kSetTopIndex, static_cast<WPARAM>(index)));
+    }
+};
+
+class UI_API CComboBox : public CStringItemsWnd<SComboBoxItemMessages>
 {
     DECLARE_DYNAMIC(CComboBox)
 
 public:
     CComboBox() = default;
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-
-    int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
-    int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
-    int SetCurSel(int index)
-    {
-        return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index)));
-    }
-    int AddString(LPCTSTR text)
-    {
-        return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
-    }
-    int InsertString(int index, LPCTSTR text)
-    {
-        return static_cast<int>(
-            SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
-    }
-    int DeleteString(UINT index) { return static_cast<int>(SendMessage(CB_DELETESTRING, index)); }
-    void ResetContent() { SendMessage(CB_RESETCONTENT); }
     int GetLBText(int index, LPTSTR text) const
     {
         return static_cast<int>(
@@ -189,35 +279,6 @@ public:
     int GetLBTextLen(int index) const
     {
         return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(index)));
-    }
-    int FindString(int startAfter, LPCTSTR text) const
-    {
-        return static_cast<int>(
-            SendMessage(CB_FINDSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
-    }
-    int FindStringExact(int startAfter, LPCTSTR text) const
-    {
-        return static_cast<int>(
-            SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
-    }
-    int SelectString(int startAfter, LPCTSTR text)
-    {
-        return static_cast<int>(
-            SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
-    }
-    DWORD_PTR GetItemData(int index) const
-    {
-        return static_cast<DWORD_PTR>(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(index)));
-    }
-    int SetItemData(int index, DWORD_PTR data)
-    {
-        return static_cast<int>(
-            SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
-    }
-    void* GetItemDataPtr(int index) const { return reinterpret_cast<void*>(GetItemData(index)); }
-    int SetItemDataPtr(int index, void* data)
-    {
-        return SetItemData(index, reinterpret_cast<DWORD_PTR>(data));
     }
     DWORD GetEditSel() const { return static_cast<DWORD>(SendMessage(CB_GETEDITSEL)); }
     BOOL SetEditSel(int start, int end)
@@ -231,21 +292,7 @@ public:
     {
         SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(rect));
     }
-    int SetItemHeight(int index, UINT height)
-    {
-        return static_cast<int>(
-            SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(index), static_cast<LPARAM>(height)));
-    }
-    int GetItemHeight(int index) const
-    {
-        return static_cast<int>(SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(index)));
-    }
     int SetDroppedWidth(UINT width) { return static_cast<int>(SendMessage(CB_SETDROPPEDWIDTH, width)); }
-    int GetTopIndex() const { return static_cast<int>(SendMessage(CB_GETTOPINDEX)); }
-    int SetTopIndex(int index)
-    {
-        return static_cast<int>(SendMessage(CB_SETTOPINDEX, static_cast<WPARAM>(index)));
-    }
     void Cut() { SendMessage(WM_CUT); }
     void Copy() { SendMessage(WM_COPY); }
     void Paste() { SendMessage(WM_PASTE); }
@@ -261,31 +308,13 @@ protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
 
-class UI_API CListBox : public CWnd
+class UI_API CListBox : public CStringItemsWnd<SListBoxItemMessages>
 {
     DECLARE_DYNAMIC(CListBox)
 
 public:
     CListBox() = default;
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-
-    int GetCount() const { return static_cast<int>(SendMessage(LB_GETCOUNT)); }
-    int GetCurSel() const { return static_cast<int>(SendMessage(LB_GETCURSEL)); }
-    int SetCurSel(int index)
-    {
-        return static_cast<int>(SendMessage(LB_SETCURSEL, static_cast<WPARAM>(index)));
-    }
-    int AddString(LPCTSTR text)
-    {
-        return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
-    }
-    int InsertString(int index, LPCTSTR text)
-    {
-        return static_cast<int>(
-            SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
-    }
-    int DeleteString(UINT index) { return static_cast<int>(SendMessage(LB_DELETESTRING, index)); }
-    void ResetContent() { SendMessage(LB_RESETCONTENT); }
     int GetText(int index, LPTSTR text) const
     {
         return static_cast<int>(
@@ -295,35 +324,6 @@ public:
     int GetTextLen(int index) const
     {
         return static_cast<int>(SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(index)));
-    }
-    int FindString(int startAfter, LPCTSTR text) const
-    {
-        return static_cast<int>(
-            SendMessage(LB_FINDSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
-    }
-    int FindStringExact(int startAfter, LPCTSTR text) const
-    {
-        return static_cast<int>(
-            SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
-    }
-    int SelectString(int startAfter, LPCTSTR text)
-    {
-        return static_cast<int>(
-            SendMessage(LB_SELECTSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text)));
-    }
-    DWORD_PTR GetItemData(int index) const
-    {
-        return static_cast<DWORD_PTR>(SendMessage(LB_GETITEMDATA, static_cast<WPARAM>(index)));
-    }
-    int SetItemData(int index, DWORD_PTR data)
-    {
-        return static_cast<int>(
-            SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
-    }
-    void* GetItemDataPtr(int index) const { return reinterpret_cast<void*>(GetItemData(index)); }
-    int SetItemDataPtr(int index, void* data)
-    {
-        return SetItemData(index, reinterpret_cast<DWORD_PTR>(data));
     }
     int GetSel(int index) const
     {
@@ -339,24 +339,10 @@ public:
         return static_cast<int>(
             SendMessage(LB_GETSELITEMS, static_cast<WPARAM>(max), reinterpret_cast<LPARAM>(items)));
     }
-    int GetTopIndex() const { return static_cast<int>(SendMessage(LB_GETTOPINDEX)); }
-    int SetTopIndex(int index)
-    {
-        return static_cast<int>(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(index)));
-    }
     int GetItemRect(int index, LPRECT rect) const
     {
         return static_cast<int>(
             SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
-    }
-    int SetItemHeight(int index, UINT height)
-    {
-        return static_cast<int>(
-            SendMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(index), static_cast<LPARAM>(height)));
-    }
-    int GetItemHeight(int index) const
-    {
-        return static_cast<int>(SendMessage(LB_GETITEMHEIGHT, static_cast<WPARAM>(index)));
     }
     // The item nearest the client point; outside is TRUE when the point lies outside every item.
     UINT ItemFromPoint(CPoint point, BOOL& outside) const;

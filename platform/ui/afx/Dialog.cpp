@@ -91,15 +91,12 @@ BOOL CDialog::Create(LPCTSTR templateName, CWnd* parent)
     if (IS_INTRESOURCE(templateName) && !m_nIDHelp)
         m_nIDHelp = LOWORD(reinterpret_cast<ULONG_PTR>(templateName));
     m_pParentWnd = parent;
-    HookWindowCreate(this);
-    HWND hwnd = ::CreateDialogParam(nullptr, templateName, parent ? parent->m_hWnd : nullptr,
-                                    &CDialog::AfxDlgProc, reinterpret_cast<LPARAM>(this));
-    bool attached = UnhookWindowCreate();
-    if (!hwnd)
-        return FALSE;
-    if (!attached)
-        SubclassWindow(hwnd);
-    return TRUE;
+    return CreateHooked(
+        [&]
+        {
+            return ::CreateDialogParam(nullptr, templateName, parent ? parent->m_hWnd : nullptr,
+                                       &CDialog::AfxDlgProc, reinterpret_cast<LPARAM>(this));
+        });
 }
 
 BOOL CDialog::CreateIndirect(const SDialogTemplate* dialogTemplate, CWnd* parent)
@@ -108,16 +105,13 @@ BOOL CDialog::CreateIndirect(const SDialogTemplate* dialogTemplate, CWnd* parent
         return FALSE;
     m_lpDialogTemplate = dialogTemplate;
     m_pParentWnd = parent;
-    HookWindowCreate(this);
-    HWND hwnd =
-        ::CreateDialogIndirectParam(AfxGetResourceHandle(), dialogTemplate, parent ? parent->m_hWnd : nullptr,
-                                    &CDialog::AfxDlgProc, reinterpret_cast<LPARAM>(this));
-    bool attached = UnhookWindowCreate();
-    if (!hwnd)
-        return FALSE;
-    if (!attached)
-        SubclassWindow(hwnd);
-    return TRUE;
+    return CreateHooked(
+        [&]
+        {
+            return ::CreateDialogIndirectParam(AfxGetResourceHandle(), dialogTemplate,
+                                               parent ? parent->m_hWnd : nullptr, &CDialog::AfxDlgProc,
+                                               reinterpret_cast<LPARAM>(this));
+        });
 }
 
 void CDialog::EndDialog(int result)

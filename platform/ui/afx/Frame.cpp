@@ -90,16 +90,7 @@ void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu)
     Default();
     if (!popup || sysMenu)
         return;
-    CCmdUI state;
-    state.m_pMenu = popup;
-    state.m_nIndexMax = static_cast<UINT>(popup->GetMenuItemCount());
-    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex)
-    {
-        state.m_nID = popup->GetMenuItemID(static_cast<int>(state.m_nIndex));
-        if (state.m_nID == 0 || state.m_nID == static_cast<UINT>(-1))
-            continue;
-        state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
-    }
+    UpdatePopupItems(popup, m_bAutoMenuEnable);
 }
 
 void CFrameWnd::OnSize(UINT type, int cx, int cy)

@@ -447,37 +447,40 @@ BOOL CString::LoadStringA(UINT id)
     return TRUE;
 }
 
-CString operator+(const CString& a, const CString& b)
+namespace
+{
+
+template <class A, class B>
+CString Concatenated(const A& a, const B& b)
 {
     CString result(a);
     result += b;
     return result;
+}
+
+} // namespace
+
+CString operator+(const CString& a, const CString& b)
+{
+    return Concatenated(a, b);
 }
 
 CString operator+(const CString& a, LPCTSTR b)
 {
-    CString result(a);
-    result += b;
-    return result;
+    return Concatenated(a, b);
 }
 
 CString operator+(LPCTSTR a, const CString& b)
 {
-    CString result(a);
-    result += b;
-    return result;
+    return Concatenated(a, b);
 }
 
 CString operator+(const CString& a, char b)
 {
-    CString result(a);
-    result += b;
-    return result;
+    return Concatenated(a, b);
 }
 
 CString operator+(char a, const CString& b)
 {
-    CString result(a);
-    result += b;
-    return result;
+    return Concatenated(a, b);
 }

@@ -352,18 +352,13 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
         AfxWindowRegistry::Get().EnsureDefault();
         cs.lpszClass = AFX_WND_CLASS;
     }
-    HookWindowCreate(this);
-    HWND hwnd =
-        ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
-                         cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    bool attached = UnhookWindowCreate();
-    // A window that failed during its creation was destroyed again (WM_NCDESTROY let this object go and
-    // may have freed it): then nothing of it is touched here.
-    if (!hwnd)
-        return FALSE;
-    if (!attached)
-        SubclassWindow(hwnd);
-    return TRUE;
+    return CreateHooked(
+        [&cs]
+        {
+            return ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style),
+                                    cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
+                                    cs.lpCreateParams);
+        });
 }
 
 BOOL CWnd::DestroyWindow()
@@ -993,6 +988,11 @@ void CWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu)
     Default();
     if (!popup || sysMenu)
         return;
+    UpdatePopupItems(popup, FALSE);
+}
+
+void CWnd::UpdatePopupItems(CMenu* popup, BOOL autoMenuEnable)
+{
     // Each item's update handler along the command route decides its state.
     CCmdUI state;
     state.m_pMenu = popup;
@@ -1002,7 +1002,7 @@ void CWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu)
         state.m_nID = popup->GetMenuItemID(static_cast<int>(state.m_nIndex));
         if (state.m_nID == 0 || state.m_nID == static_cast<UINT>(-1))
             continue; // separators and submenus
-        state.DoUpdate(this, FALSE);
+        state.DoUpdate(this, autoMenuEnable && state.m_nID < 0xF000);
     }
 }
 

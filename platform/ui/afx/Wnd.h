@@ -325,6 +325,24 @@ protected:
     // The object the next window created on this thread attaches to on its first message.
     static void HookWindowCreate(CWnd* wnd);
     static bool UnhookWindowCreate();
+    // Makes this object's window by create (which returns it) with the creation hook set; a window that
+    // missed the hook is subclassed. A window that failed during its creation was destroyed again
+    // (WM_NCDESTROY let this object go and may have freed it): then nothing of it is touched here.
+    template <class F>
+    BOOL CreateHooked(F create)
+    {
+        HookWindowCreate(this);
+        HWND hwnd = create();
+        bool attached = UnhookWindowCreate();
+        if (!hwnd)
+            return FALSE;
+        if (!attached)
+            SubclassWindow(hwnd);
+        return TRUE;
+    }
+    // Runs the update handlers of a popup's items along the command route; with autoMenuEnable, items
+    // below the system commands without a handler are disabled.
+    void UpdatePopupItems(CMenu* popup, BOOL autoMenuEnable);
     // Attaches a window to its object for good (the first message of a window being created).
     static void AttachCreated(HWND hwnd, CWnd* wnd);
 

@@ -27,6 +27,16 @@ bool Intersect(RECT& r, const RECT& with)
     return r.left < r.right && r.top < r.bottom;
 }
 
+// A negative extent counts back from its pixel: the same pixels with the start moved to the far end.
+void MakeExtentPositive(int& start, int& extent)
+{
+    if (extent < 0)
+    {
+        start += extent + 1;
+        extent = -extent;
+    }
+}
+
 } // namespace
 
 SBrushPixels::SBrushPixels(const SDc* dc, HBRUSH handle, const SSurface& target)
@@ -252,6 +262,55 @@ void FillMask(const SDc* dc, const QPainterPath& path, uint32_t pixel, const QPe
 
 using namespace gdi;
 
+namespace
+{
+
+// Replaces a context attribute when the context exists and the value is acceptable; returns the
+// previous value, or failed.
+template <class T>
+T ExchangeAttribute(HDC handle, T SDc::*field, T value, bool acceptable, T failed)
+{
+    SDc* dc = LookupDc(handle);
+    if (!dc || !acceptable)
+        return failed;
+    T old = dc->*field;
+    dc->*field = value;
+    return old;
+}
+
+template <class T>
+T ReadAttribute(HDC handle, T SDc::*field, T failed)
+{
+    SDc* dc = LookupDc(handle);
+    return dc ? dc->*field : failed;
+}
+
+// Runs paint(dc, rect, brush) when the context, the rectangle and the brush are usable; 0 otherwise.
+template <class Paint>
+int PaintWithBrush(HDC handle, const RECT* rect, HBRUSH brushHandle, Paint paint)
+{
+    SDc* dc = LookupDc(handle);
+    if (!dc || !rect)
+        return 0;
+    SBrushPixels brush(dc, brushHandle, dc->Surface());
+    if (!brush.valid)
+        return 0;
+    return paint(dc, *rect, brush);
+}
+
+// The context's surface, when (x, y) lies inside its clip rectangle.
+bool ClippedPixel(HDC handle, int x, int y, SSurface& surface)
+{
+    SDc* dc = LookupDc(handle);
+    if (!dc)
+        return false;
+    surface = dc->Surface();
+    RECT clip = dc->ClipRect();
+    return x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+}
+
+} // namespace
+
 extern "C"
 {
 
@@ -325,26 +384,10 @@ extern "C"
         if (!dst.IsValid() || !src.IsValid())
             return FALSE;
         bool mirrorX = (width < 0) != (srcWidth < 0), mirrorY = (height < 0) != (srcHeight < 0);
-        if (width < 0)
-        {
-            x += width + 1;
-            width = -width;
-        }
-        if (height < 0)
-        {
-            y += height + 1;
-            height = -height;
-        }
-        if (srcWidth < 0)
-        {
-            srcX += srcWidth + 1;
-            srcWidth = -srcWidth;
-        }
-        if (srcHeight < 0)
-        {
-            srcY += srcHeight + 1;
-            srcHeight = -srcHeight;
-        }
+        MakeExtentPositive(x, width);
+        MakeExtentPositive(y, height);
+        MakeExtentPositive(srcX, srcWidth);
+        MakeExtentPositive(srcY, srcHeight);
         RECT r{x, y, x + width, y + height};
         if (!Intersect(r, dc->ClipRect()))
             return TRUE;
@@ -380,40 +423,27 @@ extern "C"
 
     int WINAPI SetStretchBltMode(HDC handle, int mode)
     {
-        SDc* dc = LookupDc(handle);
-        if (!dc || mode < BLACKONWHITE || mode > HALFTONE)
-            return 0;
-        int old = dc->stretchMode;
-        dc->stretchMode = mode;
-        return old;
+        return ExchangeAttribute(handle, &SDc::stretchMode, mode, mode >= BLACKONWHITE && mode <= HALFTONE,
+                                 0);
     }
 
     int WINAPI GetStretchBltMode(HDC handle)
     {
-        SDc* dc = LookupDc(handle);
-        return dc ? dc->stretchMode : 0;
+        return ReadAttribute(handle, &SDc::stretchMode, 0);
     }
 
     COLORREF WINAPI GetPixel(HDC handle, int x, int y)
     {
-        SDc* dc = LookupDc(handle);
-        if (!dc)
-            return CLR_INVALID;
-        SSurface s = dc->Surface();
-        RECT clip = dc->ClipRect();
-        if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
+        SSurface s;
+        if (!ClippedPixel(handle, x, y, s))
             return CLR_INVALID;
         return s.ColorFromPixel(s.Read(x, y));
     }
 
     COLORREF WINAPI SetPixel(HDC handle, int x, int y, COLORREF color)
     {
-        SDc* dc = LookupDc(handle);
-        if (!dc)
-            return CLR_INVALID;
-        SSurface s = dc->Surface();
-        RECT clip = dc->ClipRect();
-        if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
+        SSurface s;
+        if (!ClippedPixel(handle, x, y, s))
             return CLR_INVALID;
         uint32_t pixel = s.PixelFromColor(color);
         s.Write(x, y, pixel);
@@ -422,32 +452,28 @@ extern "C"
 
     int WINAPI FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle)
     {
-        SDc* dc = LookupDc(handle);
-        if (!dc || !rect)
-            return 0;
-        SBrushPixels brush(dc, brushHandle, dc->Surface());
-        if (!brush.valid)
-            return 0;
-        RopRect(dc, *rect, PATCOPY, &brush, nullptr, 0, 0);
-        return 1;
+        return PaintWithBrush(handle, rect, brushHandle,
+                              [](SDc* dc, const RECT& r, const SBrushPixels& brush)
+                              {
+                                  RopRect(dc, r, PATCOPY, &brush, nullptr, 0, 0);
+                                  return 1;
+                              });
     }
 
     int WINAPI FrameRect(HDC handle, const RECT* rect, HBRUSH brushHandle)
     {
-        SDc* dc = LookupDc(handle);
-        if (!dc || !rect)
-            return 0;
-        SBrushPixels brush(dc, brushHandle, dc->Surface());
-        if (!brush.valid)
-            return 0;
-        const RECT& r = *rect;
-        if (r.right <= r.left || r.bottom <= r.top)
-            return 1;
-        RopRect(dc, RECT{r.left, r.top, r.right, r.top + 1}, PATCOPY, &brush, nullptr, 0, 0);
-        RopRect(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, PATCOPY, &brush, nullptr, 0, 0);
-        RopRect(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, PATCOPY, &brush, nullptr, 0, 0);
-        RopRect(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, PATCOPY, &brush, nullptr, 0, 0);
-        return 1;
+        return PaintWithBrush(
+            handle, rect, brushHandle,
+            [](SDc* dc, const RECT& r, const SBrushPixels& brush)
+            {
+                if (r.right <= r.left || r.bottom <= r.top)
+                    return 1;
+                RopRect(dc, RECT{r.left, r.top, r.right, r.top + 1}, PATCOPY, &brush, nullptr, 0, 0);
+                RopRect(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, PATCOPY, &brush, nullptr, 0, 0);
+                RopRect(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, PATCOPY, &brush, nullptr, 0, 0);
+                RopRect(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, PATCOPY, &brush, nullptr, 0, 0);
+                return 1;
+            });
     }
 
     BOOL WINAPI InvertRect(HDC handle, const RECT* rect)
@@ -571,18 +597,12 @@ extern "C"
 
     int WINAPI SetROP2(HDC handle, int mode)
     {
-        SDc* dc = LookupDc(handle);
-        if (!dc || mode < R2_BLACK || mode > R2_WHITE)
-            return 0;
-        int old = dc->rop2;
-        dc->rop2 = mode;
-        return old;
+        return ExchangeAttribute(handle, &SDc::rop2, mode, mode >= R2_BLACK && mode <= R2_WHITE, 0);
     }
 
     int WINAPI GetROP2(HDC handle)
     {
-        SDc* dc = LookupDc(handle);
-        return dc ? dc->rop2 : 0;
+        return ReadAttribute(handle, &SDc::rop2, 0);
     }
 
     BOOL WINAPI MoveToEx(HDC handle, int x, int y, LPPOINT old)
@@ -645,50 +665,32 @@ extern "C"
 
     COLORREF WINAPI SetTextColor(HDC handle, COLORREF color)
     {
-        SDc* dc = LookupDc(handle);
-        if (!dc)
-            return CLR_INVALID;
-        COLORREF old = dc->textColor;
-        dc->textColor = color & 0xFFFFFF;
-        return old;
+        return ExchangeAttribute<COLORREF>(handle, &SDc::textColor, color & 0xFFFFFF, true, CLR_INVALID);
     }
 
     COLORREF WINAPI GetTextColor(HDC handle)
     {
-        SDc* dc = LookupDc(handle);
-        return dc ? dc->textColor : CLR_INVALID;
+        return ReadAttribute<COLORREF>(handle, &SDc::textColor, CLR_INVALID);
     }
 
     COLORREF WINAPI SetBkColor(HDC handle, COLORREF color)
     {
-        SDc* dc = LookupDc(handle);
-        if (!dc)
-            return CLR_INVALID;
-        COLORREF old = dc->bkColor;
-        dc->bkColor = color & 0xFFFFFF;
-        return old;
+        return ExchangeAttribute<COLORREF>(handle, &SDc::bkColor, color & 0xFFFFFF, true, CLR_INVALID);
     }
 
     COLORREF WINAPI GetBkColor(HDC handle)
     {
-        SDc* dc = LookupDc(handle);
-        return dc ? dc->bkColor : CLR_INVALID;
+        return ReadAttribute<COLORREF>(handle, &SDc::bkColor, CLR_INVALID);
     }
 
     int WINAPI SetBkMode(HDC handle, int mode)
     {
-        SDc* dc = LookupDc(handle);
-        if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
-            return 0;
-        int old = dc->bkMode;
-        dc->bkMode = mode;
-        return old;
+        return ExchangeAttribute(handle, &SDc::bkMode, mode, mode == TRANSPARENT || mode == OPAQUE, 0);
     }
 
     int WINAPI GetBkMode(HDC handle)
     {
-        SDc* dc = LookupDc(handle);
-        return dc ? dc->bkMode : 0;
+        return ReadAttribute(handle, &SDc::bkMode, 0);
     }
 
     int WINAPI SetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, const void* bits,

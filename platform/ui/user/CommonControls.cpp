@@ -1162,13 +1162,8 @@ public:
                 mFields[std::min<WPARAM>(wParam, 3)]->selectAll();
                 return 0;
             case WM_SETFOCUS:
-                NotifyCommand(EN_SETFOCUS);
-                handled = false;
-                return 0;
             case WM_KILLFOCUS:
-                NotifyCommand(EN_KILLFOCUS);
-                handled = false;
-                return 0;
+                return FocusCommand(message, EN_SETFOCUS, EN_KILLFOCUS, true, handled);
             default:
                 handled = false;
                 return 0;
@@ -1183,22 +1178,16 @@ private:
     BYTE mHigh[4] = {255, 255, 255, 255};
 };
 
-template <class T>
-CControl* Make(CWindow* w, QWidget* parent)
-{
-    return new T(w, parent);
-}
-
 } // namespace
 
 void RegisterCommonControlClasses()
 {
-    RegisterBuiltInClass(TRACKBAR_CLASS, ControlProc, CS_DBLCLKS, Make<CTrackbar>);
-    RegisterBuiltInClass(PROGRESS_CLASS, ControlProc, 0, Make<CProgress>);
-    RegisterBuiltInClass(WC_TABCONTROL, ControlProc, CS_DBLCLKS, Make<CTab>);
-    RegisterBuiltInClass(WC_HEADER, ControlProc, CS_DBLCLKS, Make<CHeader>);
-    RegisterBuiltInClass(TOOLTIPS_CLASS, ControlProc, CS_DBLCLKS | CS_SAVEBITS, Make<CToolTip>);
-    RegisterBuiltInClass(WC_IPADDRESS, ControlProc, 0, Make<CIpAddress>);
+    RegisterBuiltInClass(TRACKBAR_CLASS, ControlProc, CS_DBLCLKS, MakeControl<CTrackbar>);
+    RegisterBuiltInClass(PROGRESS_CLASS, ControlProc, 0, MakeControl<CProgress>);
+    RegisterBuiltInClass(WC_TABCONTROL, ControlProc, CS_DBLCLKS, MakeControl<CTab>);
+    RegisterBuiltInClass(WC_HEADER, ControlProc, CS_DBLCLKS, MakeControl<CHeader>);
+    RegisterBuiltInClass(TOOLTIPS_CLASS, ControlProc, CS_DBLCLKS | CS_SAVEBITS, MakeControl<CToolTip>);
+    RegisterBuiltInClass(WC_IPADDRESS, ControlProc, 0, MakeControl<CIpAddress>);
     RegisterViewClasses();
     RegisterRichEditClasses();
 }

@@ -384,15 +384,8 @@ public:
                 handled = false;
                 return 0;
             case WM_SETFOCUS:
-                if (Style() & BS_NOTIFY)
-                    NotifyCommand(BN_SETFOCUS);
-                handled = false;
-                return 0;
             case WM_KILLFOCUS:
-                if (Style() & BS_NOTIFY)
-                    NotifyCommand(BN_KILLFOCUS);
-                handled = false;
-                return 0;
+                return FocusCommand(message, BN_SETFOCUS, BN_KILLFOCUS, (Style() & BS_NOTIFY) != 0, handled);
             default:
                 handled = false;
                 return 0;
@@ -978,13 +971,8 @@ public:
                     mText->textCursor().removeSelectedText();
                 return 0;
             case WM_SETFOCUS:
-                NotifyCommand(EN_SETFOCUS);
-                handled = false;
-                return 0;
             case WM_KILLFOCUS:
-                NotifyCommand(EN_KILLFOCUS);
-                handled = false;
-                return 0;
+                return FocusCommand(message, EN_SETFOCUS, EN_KILLFOCUS, true, handled);
             default:
                 handled = false;
                 return 0;
@@ -1435,13 +1423,8 @@ public:
                                                           : mCombo->currentText())
                     .size();
             case WM_SETFOCUS:
-                NotifyCommand(CBN_SETFOCUS);
-                handled = false;
-                return 0;
             case WM_KILLFOCUS:
-                NotifyCommand(CBN_KILLFOCUS);
-                handled = false;
-                return 0;
+                return FocusCommand(message, CBN_SETFOCUS, CBN_KILLFOCUS, true, handled);
             case WM_WINDOWPOSCHANGING:
                 if (lParam)
                 {
@@ -1722,15 +1705,9 @@ public:
             case LB_SETCOLUMNWIDTH:
                 return TRUE;
             case WM_SETFOCUS:
-                if (Style() & LBS_NOTIFY)
-                    NotifyCommand(LBN_SETFOCUS);
-                handled = false;
-                return 0;
             case WM_KILLFOCUS:
-                if (Style() & LBS_NOTIFY)
-                    NotifyCommand(LBN_KILLFOCUS);
-                handled = false;
-                return 0;
+                return FocusCommand(message, LBN_SETFOCUS, LBN_KILLFOCUS, (Style() & LBS_NOTIFY) != 0,
+                                    handled);
             default:
                 handled = false;
                 return 0;
@@ -1743,21 +1720,15 @@ private:
     bool mSilent = false;
 };
 
-template <class T>
-CControl* Make(CWindow* w, QWidget* parent)
-{
-    return new T(w, parent);
-}
-
 } // namespace
 
 void RegisterControlClasses()
 {
-    RegisterBuiltInClass("BUTTON", ControlProc, CS_DBLCLKS | CS_PARENTDC, Make<CButton>);
-    RegisterBuiltInClass("STATIC", ControlProc, CS_DBLCLKS | CS_PARENTDC, Make<CStatic>);
-    RegisterBuiltInClass("EDIT", ControlProc, CS_DBLCLKS | CS_PARENTDC, Make<CEdit>);
-    RegisterBuiltInClass("COMBOBOX", ControlProc, CS_DBLCLKS | CS_PARENTDC, Make<CComboBox>);
-    RegisterBuiltInClass("LISTBOX", ControlProc, CS_DBLCLKS | CS_PARENTDC, Make<CListBox>);
+    RegisterBuiltInClass("BUTTON", ControlProc, CS_DBLCLKS | CS_PARENTDC, MakeControl<CButton>);
+    RegisterBuiltInClass("STATIC", ControlProc, CS_DBLCLKS | CS_PARENTDC, MakeControl<CStatic>);
+    RegisterBuiltInClass("EDIT", ControlProc, CS_DBLCLKS | CS_PARENTDC, MakeControl<CEdit>);
+    RegisterBuiltInClass("COMBOBOX", ControlProc, CS_DBLCLKS | CS_PARENTDC, MakeControl<CComboBox>);
+    RegisterBuiltInClass("LISTBOX", ControlProc, CS_DBLCLKS | CS_PARENTDC, MakeControl<CListBox>);
     RegisterCommonControlClasses();
 }
 

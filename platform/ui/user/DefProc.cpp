@@ -1,5 +1,6 @@
 // Default message processing of windows and of the built-in controls.
 
+#include "ui/CommCtrl.h"
 #include "ui/gdi/GdiObjects.h"
 #include "ui/user/MessageQueue.h"
 #include "ui/user/Window.h"
@@ -96,15 +97,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_ERASEBKGND:
-        {
-            HBRUSH brush = w->windowClass->background;
-            if (brush == nullptr || wParam == 0)
-                return 0;
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            FillRect((HDC)wParam, &rc, brush);
-            return 1;
-        }
+            return EraseBackground(hwnd, (HDC)wParam, w->windowClass->background);
         case WM_CTLCOLORMSGBOX:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:
@@ -160,6 +153,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 namespace ui
 {
 
+LRESULT EraseBackground(HWND hwnd, HDC dc, HBRUSH brush)
+{
+    if (brush == nullptr || dc == nullptr)
+        return 0;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    FillRect(dc, &rc, brush);
+    return 1;
+}
+
 HWND CControl::Hwnd() const
 {
     return mWindow->handle;
@@ -196,6 +199,22 @@ LRESULT CControl::NotifyParent(NMHDR* header, UINT code) const
     if (!IsLiveWindow(parent))
         return 0;
     return SendMessage(parent, WM_NOTIFY, (WPARAM)Id(), (LPARAM)header);
+}
+
+LRESULT CControl::FocusCommand(UINT message, UINT setCode, UINT killCode, bool notify, bool& handled) const
+{
+    if (notify)
+        NotifyCommand(message == WM_SETFOCUS ? setCode : killCode);
+    handled = false;
+    return 0;
+}
+
+LRESULT CControl::FocusNotify(UINT message, bool& handled) const
+{
+    NMHDR header{};
+    NotifyParent(&header, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+    handled = false;
+    return 0;
 }
 
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

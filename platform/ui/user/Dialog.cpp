@@ -441,15 +441,8 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_ERASEBKGND:
-        {
-            HBRUSH brush = (HBRUSH)SendMessage(hwnd, WM_CTLCOLORDLG, wParam, (LPARAM)hwnd);
-            if (!brush || !wParam)
-                return 0;
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            FillRect((HDC)wParam, &rc, brush);
-            return 1;
-        }
+            return EraseBackground(hwnd, (HDC)wParam,
+                                   (HBRUSH)SendMessage(hwnd, WM_CTLCOLORDLG, wParam, (LPARAM)hwnd));
         case DM_GETDEFID:
         {
             if (w->defaultId)

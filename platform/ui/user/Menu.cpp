@@ -93,6 +93,19 @@ bool Locate(HMENU menu, UINT item, UINT flags, SMenu** owner, size_t* index)
     return false;
 }
 
+// Sets an item's flags of mask to those in flags; returns its previous ones, or -1 without the item.
+UINT ExchangeItemFlags(HMENU menu, UINT item, UINT flags, UINT mask)
+{
+    SMenu* owner = nullptr;
+    size_t index = 0;
+    if (!Locate(menu, item, flags, &owner, &index))
+        return (UINT)-1;
+    SMenuEntry& e = owner->items[index];
+    UINT old = e.flags & mask;
+    e.flags = (e.flags & ~mask) | (flags & mask);
+    return old;
+}
+
 SMenuEntry MakeEntry(UINT flags, UINT_PTR idOrPopup, LPCSTR text)
 {
     SMenuEntry e;
@@ -463,26 +476,12 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags)
 
 UINT EnableMenuItem(HMENU menu, UINT item, UINT flags)
 {
-    SMenu* owner = nullptr;
-    size_t index = 0;
-    if (!Locate(menu, item, flags, &owner, &index))
-        return (UINT)-1;
-    SMenuEntry& e = owner->items[index];
-    UINT old = e.flags & (MF_GRAYED | MF_DISABLED);
-    e.flags = (e.flags & ~(UINT)(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
-    return old;
+    return ExchangeItemFlags(menu, item, flags, MF_GRAYED | MF_DISABLED);
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags)
 {
-    SMenu* owner = nullptr;
-    size_t index = 0;
-    if (!Locate(menu, item, flags, &owner, &index))
-        return (DWORD)-1;
-    SMenuEntry& e = owner->items[index];
-    DWORD old = e.flags & MF_CHECKED;
-    e.flags = (e.flags & ~(UINT)MF_CHECKED) | (flags & MF_CHECKED);
-    return old;
+    return ExchangeItemFlags(menu, item, flags, MF_CHECKED);
 }
 
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags)

@@ -64,25 +64,34 @@ std::vector<SModule*> Searched(HINSTANCE instance)
     return list;
 }
 
-template <class T, class Get>
-const T* FindIn(HINSTANCE instance, LPCSTR name, HINSTANCE* foundIn, Get get)
+// The first record of a table (over the searched modules) that matches.
+template <class T, class Match>
+const T* FindRecord(HINSTANCE instance, HINSTANCE* foundIn, const T* SResourceTable::*records,
+                    UINT SResourceTable::*count, Match matches)
 {
     std::lock_guard<std::mutex> lock(sLock);
     for (SModule* m : Searched(instance))
     {
-        UINT count = 0;
-        const T* records = get(m->table, count);
-        for (UINT i = 0; records && i < count; ++i)
-            if (NameMatches(records[i].id, records[i].name, name))
+        const T* list = m->table->*records;
+        for (UINT i = 0; list && i < m->table->*count; ++i)
+            if (matches(list[i]))
             {
                 if (foundIn)
                     *foundIn = InstanceOf(m);
-                return &records[i];
+                return &list[i];
             }
     }
     if (foundIn)
         *foundIn = nullptr;
     return nullptr;
+}
+
+template <class T>
+const T* FindIn(HINSTANCE instance, LPCSTR name, HINSTANCE* foundIn, const T* SResourceTable::*records,
+                UINT SResourceTable::*count)
+{
+    return FindRecord(instance, foundIn, records, count,
+                      [name](const T& record) { return NameMatches(record.id, record.name, name); });
 }
 
 } // namespace
@@ -138,68 +147,35 @@ HINSTANCE GetProgramResourceModule()
 
 const SDialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCSTR name, HINSTANCE* foundIn)
 {
-    return FindIn<SDialogTemplate>(instance, name, foundIn,
-                                   [](const SResourceTable* t, UINT& n)
-                                   {
-                                       n = t->dialogCount;
-                                       return t->dialogs;
-                                   });
+    return FindIn(instance, name, foundIn, &SResourceTable::dialogs, &SResourceTable::dialogCount);
 }
 
 const SMenuTemplate* FindMenuTemplate(HINSTANCE instance, LPCSTR name, HINSTANCE* foundIn)
 {
-    return FindIn<SMenuTemplate>(instance, name, foundIn,
-                                 [](const SResourceTable* t, UINT& n)
-                                 {
-                                     n = t->menuCount;
-                                     return t->menus;
-                                 });
+    return FindIn(instance, name, foundIn, &SResourceTable::menus, &SResourceTable::menuCount);
 }
 
 LPCSTR FindStringResource(HINSTANCE instance, UINT id, HINSTANCE* foundIn)
 {
-    std::lock_guard<std::mutex> lock(sLock);
-    for (SModule* m : Searched(instance))
-        for (UINT i = 0; m->table->strings && i < m->table->stringCount; ++i)
-            if (m->table->strings[i].id == id)
-            {
-                if (foundIn)
-                    *foundIn = InstanceOf(m);
-                return m->table->strings[i].text;
-            }
-    if (foundIn)
-        *foundIn = nullptr;
-    return nullptr;
+    const SStringEntry* entry =
+        FindRecord(instance, foundIn, &SResourceTable::strings, &SResourceTable::stringCount,
+                   [id](const SStringEntry& e) { return e.id == id; });
+    return entry ? entry->text : nullptr;
 }
 
 const SPictureResource* FindBitmapResource(HINSTANCE instance, LPCSTR name, HINSTANCE* foundIn)
 {
-    return FindIn<SPictureResource>(instance, name, foundIn,
-                                    [](const SResourceTable* t, UINT& n)
-                                    {
-                                        n = t->bitmapCount;
-                                        return t->bitmaps;
-                                    });
+    return FindIn(instance, name, foundIn, &SResourceTable::bitmaps, &SResourceTable::bitmapCount);
 }
 
 const SPictureResource* FindIconResource(HINSTANCE instance, LPCSTR name, HINSTANCE* foundIn)
 {
-    return FindIn<SPictureResource>(instance, name, foundIn,
-                                    [](const SResourceTable* t, UINT& n)
-                                    {
-                                        n = t->iconCount;
-                                        return t->icons;
-                                    });
+    return FindIn(instance, name, foundIn, &SResourceTable::icons, &SResourceTable::iconCount);
 }
 
 const SCursorResource* FindCursorResource(HINSTANCE instance, LPCSTR name, HINSTANCE* foundIn)
 {
-    return FindIn<SCursorResource>(instance, name, foundIn,
-                                   [](const SResourceTable* t, UINT& n)
-                                   {
-                                       n = t->cursorCount;
-                                       return t->cursors;
-                                   });
+    return FindIn(instance, name, foundIn, &SResourceTable::cursors, &SResourceTable::cursorCount);
 }
 
 HINSTANCE FindResourceModule(LPCSTR name, LPCSTR type)

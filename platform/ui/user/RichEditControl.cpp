@@ -977,13 +977,8 @@ public:
                 return code;
             }
             case WM_SETFOCUS:
-                NotifyCommand(EN_SETFOCUS);
-                handled = false;
-                return 0;
             case WM_KILLFOCUS:
-                NotifyCommand(EN_KILLFOCUS);
-                handled = false;
-                return 0;
+                return FocusCommand(message, EN_SETFOCUS, EN_KILLFOCUS, true, handled);
             default:
                 handled = false;
                 return 0;

@@ -94,6 +94,15 @@ public:
         InstallBridge(mWindow, mView->viewport());
     }
 
+    // Starts editing an item's label (none: nothing happens).
+    void EditLabel(QTreeWidgetItem* item)
+    {
+        if (!item)
+            return;
+        mView->setFocus();
+        mView->editItem(item, 0);
+    }
+
     QPoint ToViewport(POINT p) const { return mView->viewport()->mapFrom(mView, QPoint(p.x, p.y)); }
     POINT FromViewport(QPoint p) const
     {
@@ -831,11 +840,7 @@ public:
                 return TRUE;
             }
             case LVM_EDITLABEL:
-                if (QTreeWidgetItem* item = Item((int)wParam))
-                {
-                    mView->setFocus();
-                    mView->editItem(item, 0);
-                }
+                EditLabel(Item((int)wParam));
                 return 0;
             case LVM_GETEDITCONTROL:
             case LVM_GETHEADER:
@@ -872,19 +877,8 @@ public:
             case LVM_GETTEXTCOLOR:
                 return (LRESULT)mText;
             case WM_SETFOCUS:
-            {
-                NMHDR header{};
-                NotifyParent(&header, NM_SETFOCUS);
-                handled = false;
-                return 0;
-            }
             case WM_KILLFOCUS:
-            {
-                NMHDR header{};
-                NotifyParent(&header, NM_KILLFOCUS);
-                handled = false;
-                return 0;
-            }
+                return FocusNotify(message, handled);
             default:
                 handled = false;
                 return 0;
@@ -1457,11 +1451,7 @@ public:
                 }
                 return TRUE;
             case TVM_EDITLABEL:
-                if (QTreeWidgetItem* item = ItemOf((HTREEITEM)lParam))
-                {
-                    mView->setFocus();
-                    mView->editItem(item, 0);
-                }
+                EditLabel(ItemOf((HTREEITEM)lParam));
                 return 0;
             case TVM_ENDEDITLABELNOW:
                 if (QWidget* editor = mView->indexWidget(mView->currentIndex()))
@@ -1493,19 +1483,8 @@ public:
             case TVM_GETTEXTCOLOR:
                 return -1;
             case WM_SETFOCUS:
-            {
-                NMHDR header{};
-                NotifyParent(&header, NM_SETFOCUS);
-                handled = false;
-                return 0;
-            }
             case WM_KILLFOCUS:
-            {
-                NMHDR header{};
-                NotifyParent(&header, NM_KILLFOCUS);
-                handled = false;
-                return 0;
-            }
+                return FocusNotify(message, handled);
             default:
                 handled = false;
                 return 0;
@@ -1519,18 +1498,12 @@ private:
     bool mLastInputKeys = false;
 };
 
-template <class T>
-CControl* Make(CWindow* w, QWidget* parent)
-{
-    return new T(w, parent);
-}
-
 } // namespace
 
 void RegisterViewClasses()
 {
-    RegisterBuiltInClass(WC_LISTVIEW, ControlProc, CS_DBLCLKS, Make<CListView>);
-    RegisterBuiltInClass(WC_TREEVIEW, ControlProc, CS_DBLCLKS, Make<CTreeView>);
+    RegisterBuiltInClass(WC_LISTVIEW, ControlProc, CS_DBLCLKS, MakeControl<CListView>);
+    RegisterBuiltInClass(WC_TREEVIEW, ControlProc, CS_DBLCLKS, MakeControl<CTreeView>);
 }
 
 } // namespace ui

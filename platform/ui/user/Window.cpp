@@ -811,12 +811,27 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value)
     return (LONG)SetWindowLongPtr(hwnd, index, value);
 }
 
+namespace
+{
+
+// Atom names are kept as "#<number>", beside string names.
+std::string PropKey(LPCSTR name)
+{
+    if (!IS_INTRESOURCE(name))
+        return name;
+    std::string key = "#";
+    key += std::to_string((ULONG_PTR)name);
+    return key;
+}
+
+} // namespace
+
 BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data)
 {
     CWindow* w = Require(hwnd);
     if (!w || name == nullptr)
         return FALSE;
-    std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string((ULONG_PTR)name) : std::string(name);
+    std::string key = PropKey(name);
     w->props[key] = data;
     return TRUE;
 }
@@ -826,7 +841,7 @@ HANDLE GetProp(HWND hwnd, LPCSTR name)
     CWindow* w = FindWindowObject(hwnd);
     if (!w || name == nullptr)
         return nullptr;
-    std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string((ULONG_PTR)name) : std::string(name);
+    std::string key = PropKey(name);
     auto found = w->props.find(key);
     return found == w->props.end() ? nullptr : found->second;
 }
@@ -836,7 +851,7 @@ HANDLE RemoveProp(HWND hwnd, LPCSTR name)
     CWindow* w = FindWindowObject(hwnd);
     if (!w || name == nullptr)
         return nullptr;
-    std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string((ULONG_PTR)name) : std::string(name);
+    std::string key = PropKey(name);
     auto found = w->props.find(key);
     if (found == w->props.end())
         return nullptr;

@@ -97,10 +97,22 @@ public:
     void NotifyCommand(UINT code) const;
     // Sends WM_NOTIFY to the parent; header is filled in (hwndFrom, idFrom, code).
     LRESULT NotifyParent(NMHDR* header, UINT code) const;
+    // WM_SETFOCUS and WM_KILLFOCUS: sends setCode or killCode by WM_COMMAND (when notify holds) and
+    // leaves the message to DefWindowProc.
+    LRESULT FocusCommand(UINT message, UINT setCode, UINT killCode, bool notify, bool& handled) const;
+    // The same by WM_NOTIFY (NM_SETFOCUS, NM_KILLFOCUS).
+    LRESULT FocusNotify(UINT message, bool& handled) const;
 
 protected:
     CWindow* mWindow;
 };
+
+// The factory of a built-in class whose control is T.
+template <class T>
+CControl* MakeControl(CWindow* window, QWidget* parent)
+{
+    return new T(window, parent);
+}
 
 class CWindow
 {
@@ -195,6 +207,8 @@ void UpdateMenuBar(CWindow* window);
 void FillMenuBar(HMENU menu, QMenuBar* bar, HWND owner);
 int MenuBarHeight(CWindow* window);
 
+// WM_ERASEBKGND's default: fills the client area with brush; 1 when it did (a brush and a context).
+LRESULT EraseBackground(HWND hwnd, HDC dc, HBRUSH brush);
 // Painting of a control: sends the colour message to the parent and applies the answer to the widget.
 void ApplyControlColors(CWindow* window);
 
