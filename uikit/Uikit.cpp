@@ -10,5 +10,8 @@ __attribute__((constructor(102))) void UikitStartup()
     CTimer::Initialize();
 }
 
-__attribute__((destructor(102))) void UikitShutdown() { CTimer::Terminate(); }
+__attribute__((destructor(102))) void UikitShutdown()
+{
+    CTimer::Terminate();
+}
 } // namespace

@@ -8,12 +8,6 @@
 #include <string>
 #include <vector>
 
-// fontconfig keeps caches it never frees; they are not ours to report. One definition per test program.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace
 {
 
