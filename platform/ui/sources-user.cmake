@@ -16,6 +16,7 @@ list(APPEND UI_SOURCES
     user/System.cpp
     user/TestHook.cpp
     user/ImageList.cpp
+    user/UiLibrary.cpp
 )
 list(APPEND UI_TEST_SOURCES
     tests/UiTestMain.cpp

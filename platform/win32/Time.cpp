@@ -33,7 +33,7 @@ int DaysInMonth(LONGLONG year, int month)
 }
 
 // Days from 1970-01-01 to the given civil date (negative before it).
-LONGLONG DaysFromCivil(LONGLONG year, unsigned month, unsigned day)
+constexpr LONGLONG DaysFromCivil(LONGLONG year, unsigned month, unsigned day)
 {
     year -= month <= 2;
     const LONGLONG era = (year >= 0 ? year : year - 399) / 400;
@@ -56,7 +56,7 @@ void CivilFromDays(LONGLONG days, LONGLONG& year, unsigned& month, unsigned& day
     year = LONGLONG(yearOfEra) + era * 400 + (month <= 2);
 }
 
-const LONGLONG kDaysTo1601 = DaysFromCivil(1601, 1, 1);
+constexpr LONGLONG kDaysTo1601 = DaysFromCivil(1601, 1, 1);
 
 ULONGLONG ToQuad(const FILETIME& fileTime)
 {

@@ -3,6 +3,7 @@
 
 #include "ui/CommCtrl.h"
 #include "ui/gdi/GdiObjects.h"
+#include "ui/user/UiLibrary.h"
 #include "ui/user/Window.h"
 #include "ui/WinGdi.h"
 
@@ -29,11 +30,27 @@ struct SImageList
 namespace
 {
 
-std::set<HIMAGELIST> sLists;
+struct SDrag
+{
+    HIMAGELIST list = nullptr;
+    int index = -1;
+    QPoint hot;
+    QPointer<QLabel> label;
+    HWND lock = nullptr;
+    bool shown = false;
+};
+
+// The image lists by handle and the drag in progress. Built when the library loads.
+struct SImageListTable
+{
+    std::set<HIMAGELIST> lists;
+    SDrag drag;
+};
+SImageListTable* sImageLists = nullptr;
 
 SImageList* ListOf(HIMAGELIST list)
 {
-    return (list && sLists.count(list)) ? reinterpret_cast<SImageList*>(list) : nullptr;
+    return (list && sImageLists->lists.count(list)) ? reinterpret_cast<SImageList*>(list) : nullptr;
 }
 
 // Splits a strip into pictures as wide as the list's; a white mask pixel makes its picture pixel
@@ -63,17 +80,6 @@ std::vector<QImage> Split(SImageList* l, const QImage& strip, const QImage* mask
     }
     return pieces;
 }
-
-struct SDrag
-{
-    HIMAGELIST list = nullptr;
-    int index = -1;
-    QPoint hot;
-    QPointer<QLabel> label;
-    HWND lock = nullptr;
-    bool shown = false;
-};
-SDrag sDrag;
 
 } // namespace
 
@@ -110,7 +116,7 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int grow)
     l->flags = flags;
     l->grow = grow;
     HIMAGELIST handle = reinterpret_cast<HIMAGELIST>(l);
-    sLists.insert(handle);
+    sImageLists->lists.insert(handle);
     return handle;
 }
 
@@ -119,7 +125,7 @@ BOOL ImageList_Destroy(HIMAGELIST list)
     SImageList* l = ListOf(list);
     if (!l)
         return FALSE;
-    sLists.erase(list);
+    sImageLists->lists.erase(list);
     delete l;
     return TRUE;
 }
@@ -325,15 +331,15 @@ BOOL ImageList_BeginDrag(HIMAGELIST list, int index, int hotX, int hotY)
     if (!picture)
         return FALSE;
     ImageList_EndDrag();
-    sDrag.list = list;
-    sDrag.index = index;
-    sDrag.hot = QPoint(hotX, hotY);
+    sImageLists->drag.list = list;
+    sImageLists->drag.index = index;
+    sImageLists->drag.hot = QPoint(hotX, hotY);
     auto* label = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setAttribute(Qt::WA_ShowWithoutActivating);
     label->setPixmap(QPixmap::fromImage(*picture));
     label->resize(picture->size());
-    sDrag.label = label;
+    sImageLists->drag.label = label;
     return TRUE;
 }
 
@@ -342,30 +348,31 @@ namespace
 
 void PlaceDrag(int x, int y)
 {
-    if (!sDrag.label)
+    if (!sImageLists->drag.label)
         return;
     RECT origin{0, 0, 0, 0};
-    if (sDrag.lock)
-        GetWindowRect(sDrag.lock, &origin);
-    sDrag.label->move(origin.left + x - sDrag.hot.x(), origin.top + y - sDrag.hot.y());
+    if (sImageLists->drag.lock)
+        GetWindowRect(sImageLists->drag.lock, &origin);
+    sImageLists->drag.label->move(origin.left + x - sImageLists->drag.hot.x(),
+                                  origin.top + y - sImageLists->drag.hot.y());
 }
 
 } // namespace
 
 BOOL ImageList_DragEnter(HWND lock, int x, int y)
 {
-    if (!sDrag.label)
+    if (!sImageLists->drag.label)
         return FALSE;
-    sDrag.lock = lock;
+    sImageLists->drag.lock = lock;
     PlaceDrag(x, y);
-    sDrag.label->show();
-    sDrag.shown = true;
+    sImageLists->drag.label->show();
+    sImageLists->drag.shown = true;
     return TRUE;
 }
 
 BOOL ImageList_DragMove(int x, int y)
 {
-    if (!sDrag.label)
+    if (!sImageLists->drag.label)
         return FALSE;
     PlaceDrag(x, y);
     return TRUE;
@@ -373,25 +380,42 @@ BOOL ImageList_DragMove(int x, int y)
 
 BOOL ImageList_DragShowNolock(BOOL show)
 {
-    if (!sDrag.label)
+    if (!sImageLists->drag.label)
         return FALSE;
-    sDrag.label->setVisible(show != 0);
-    sDrag.shown = show != 0;
+    sImageLists->drag.label->setVisible(show != 0);
+    sImageLists->drag.shown = show != 0;
     return TRUE;
 }
 
 BOOL ImageList_DragLeave(HWND)
 {
-    if (!sDrag.label)
+    if (!sImageLists->drag.label)
         return FALSE;
-    sDrag.label->hide();
-    sDrag.shown = false;
+    sImageLists->drag.label->hide();
+    sImageLists->drag.shown = false;
     return TRUE;
 }
 
 void ImageList_EndDrag()
 {
-    if (sDrag.label)
-        sDrag.label->deleteLater();
-    sDrag = SDrag();
+    if (sImageLists->drag.label)
+        sImageLists->drag.label->deleteLater();
+    sImageLists->drag = SDrag();
 }
+
+namespace ui
+{
+
+void StartImageLists()
+{
+    sImageLists = new SImageListTable;
+}
+
+void StopImageLists()
+{
+    // Kept: lists still alive at exit are reached only through the table, and the drag picture is a Qt
+    // widget that must not be touched once the application object is gone.
+    // The record stays reachable through its pointer, so it is not a leak.
+}
+
+} // namespace ui

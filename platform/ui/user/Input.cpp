@@ -2,6 +2,7 @@
 
 #include "ui/gdi/GdiObjects.h"
 #include "ui/Resources.h"
+#include "ui/user/UiLibrary.h"
 #include "ui/user/Window.h"
 #include "win32/Error.h"
 
@@ -19,8 +20,14 @@ namespace ui
 namespace
 {
 
-std::mutex sIconLock;
-std::map<HICON, SIconObject*> sIcons;
+// The icon and cursor objects by handle. Built when the library loads.
+struct SIconTable
+{
+    std::mutex lock;
+    std::map<HICON, SIconObject*> icons;
+};
+SIconTable* sIconTable = nullptr;
+
 HCURSOR sCurrentCursor = nullptr;
 int sCursorCount = 0;
 HWND sCapture = nullptr;
@@ -51,9 +58,9 @@ QCursor CursorOf(SIconObject* c)
 
 SIconObject* IconObject(HICON icon)
 {
-    std::lock_guard<std::mutex> lock(sIconLock);
-    auto found = sIcons.find(icon);
-    return found == sIcons.end() ? nullptr : found->second;
+    std::lock_guard<std::mutex> lock(sIconTable->lock);
+    auto found = sIconTable->icons.find(icon);
+    return found == sIconTable->icons.end() ? nullptr : found->second;
 }
 
 HICON MakeIcon(const QImage& image, bool cursor, int hotX, int hotY, bool shared)
@@ -65,8 +72,8 @@ HICON MakeIcon(const QImage& image, bool cursor, int hotX, int hotY, bool shared
     object->hotY = hotY;
     object->shared = shared;
     HICON handle = reinterpret_cast<HICON>(object);
-    std::lock_guard<std::mutex> lock(sIconLock);
-    sIcons[handle] = object;
+    std::lock_guard<std::mutex> lock(sIconTable->lock);
+    sIconTable->icons[handle] = object;
     return handle;
 }
 
@@ -348,8 +355,8 @@ BOOL DestroyIcon(HICON icon)
     if (object->shared)
         return TRUE; // shared icons live as long as the process
     {
-        std::lock_guard<std::mutex> lock(sIconLock);
-        sIcons.erase(icon);
+        std::lock_guard<std::mutex> lock(sIconTable->lock);
+        sIconTable->icons.erase(icon);
     }
     delete object;
     return TRUE;
@@ -442,3 +449,20 @@ HWND SetFocus(HWND hwnd)
     target->setFocus(Qt::OtherFocusReason);
     return old;
 }
+
+namespace ui
+{
+
+void StartIconTable()
+{
+    sIconTable = new SIconTable;
+}
+
+void StopIconTable()
+{
+    // Kept: icons still alive at exit are reached only through the table, and windows destroyed late may
+    // release theirs.
+    // The record stays reachable through its pointer, so it is not a leak.
+}
+
+} // namespace ui

@@ -3,6 +3,7 @@
 #include "ui/Resources.h"
 #include "ui/TestHook.h"
 #include "ui/user/MessageQueue.h"
+#include "ui/user/UiLibrary.h"
 #include "ui/user/Window.h"
 #include "win32/Error.h"
 
@@ -36,11 +37,16 @@ struct SMenu
     UINT defaultItem = (UINT)-1;
 };
 
-std::set<HMENU> sMenus;
+// The menus by handle. Built when the library loads.
+struct SMenuTable
+{
+    std::set<HMENU> menus;
+};
+SMenuTable* sMenuTable = nullptr;
 
 SMenu* MenuOf(HMENU menu)
 {
-    if (menu == nullptr || sMenus.count(menu) == 0)
+    if (menu == nullptr || sMenuTable->menus.count(menu) == 0)
         return nullptr;
     return reinterpret_cast<SMenu*>(menu);
 }
@@ -50,7 +56,7 @@ HMENU NewMenu(bool bar)
     auto* m = new SMenu;
     m->bar = bar;
     HMENU handle = reinterpret_cast<HMENU>(m);
-    sMenus.insert(handle);
+    sMenuTable->menus.insert(handle);
     return handle;
 }
 
@@ -265,7 +271,7 @@ BOOL DestroyMenu(HMENU menu)
     SMenu* m = MenuOf(menu);
     if (m == nullptr)
         return FALSE;
-    sMenus.erase(menu);
+    sMenuTable->menus.erase(menu);
     for (SMenuEntry& e : m->items)
         if (e.popup)
             DestroyMenu(e.popup);
@@ -569,3 +575,20 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, LPCRE
         PostMessage(owner, system ? WM_SYSCOMMAND : WM_COMMAND, system ? chosen : MAKEWPARAM(chosen, 0), 0);
     return chosen != 0 ? TRUE : FALSE;
 }
+
+namespace ui
+{
+
+void StartMenuTable()
+{
+    sMenuTable = new SMenuTable;
+}
+
+void StopMenuTable()
+{
+    // Kept: menus still alive at exit are reached only through the table, and windows destroyed late
+    // destroy their menus.
+    // The record stays reachable through its pointer, so it is not a leak.
+}
+
+} // namespace ui

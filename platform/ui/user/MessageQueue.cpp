@@ -1,5 +1,6 @@
 #include "ui/user/MessageQueue.h"
 
+#include "ui/user/UiLibrary.h"
 #include "ui/user/Window.h"
 #include "win32/Error.h"
 #include "win32/Thread.h"
@@ -40,18 +41,25 @@ struct STimer
     bool pending = false;
 };
 
-std::mutex sQueueLock;
-std::deque<MSG> sQueue;
+// The posted-message queue, the timers, the modal loops and the loop levels that take posted messages. Built
+// when the library loads.
+struct SQueueState
+{
+    std::mutex lock;
+    std::deque<MSG> queue;
+    std::vector<std::unique_ptr<STimer>> timers;
+    std::map<HWND, QEventLoop*> modalLoops;
+    // Loop levels at which a GetMessage or PeekMessage takes posted messages itself: wake events seen at
+    // that level leave the queue alone; in a nested loop started meanwhile they dispatch.
+    std::vector<int> takeLevels;
+};
+SQueueState* sQueueState = nullptr;
+
 bool sQuitPending = false;
 int sQuitCode = 0;
 DWORD sUiThreadId = 0;
-std::vector<std::unique_ptr<STimer>> sTimers;
 UINT_PTR sNextThreadTimerId = 0x7FF0;
-std::map<HWND, QEventLoop*> sModalLoops;
 
-// Loop levels at which a GetMessage or PeekMessage takes posted messages itself: wake events seen at that
-// level leave the queue alone; in a nested loop started meanwhile they dispatch.
-std::vector<int> sTakeLevels;
 size_t sDeclinedWakes = 0;
 thread_local bool tInSendFromOtherThread = false;
 DWORD sLastTime = 0;
@@ -82,15 +90,15 @@ bool Matches(const MSG& m, HWND hwnd, UINT low, UINT high)
 
 bool Take(MSG* out, HWND hwnd, UINT low, UINT high, bool remove)
 {
-    std::lock_guard<std::mutex> lock(sQueueLock);
-    for (auto it = sQueue.begin(); it != sQueue.end(); ++it)
+    std::lock_guard<std::mutex> lock(sQueueState->lock);
+    for (auto it = sQueueState->queue.begin(); it != sQueueState->queue.end(); ++it)
     {
         if (!Matches(*it, hwnd, low, high))
             continue;
         if (out)
             *out = *it;
         if (remove)
-            sQueue.erase(it);
+            sQueueState->queue.erase(it);
         return true;
     }
     return false;
@@ -105,8 +113,8 @@ void Wake()
 void Push(const MSG& m)
 {
     {
-        std::lock_guard<std::mutex> lock(sQueueLock);
-        sQueue.push_back(m);
+        std::lock_guard<std::mutex> lock(sQueueState->lock);
+        sQueueState->queue.push_back(m);
     }
     Wake();
 }
@@ -131,7 +139,7 @@ bool CDispatcher::event(QEvent* e)
 {
     if (e->type() != kWakeEvent)
         return QObject::event(e);
-    if (!sTakeLevels.empty() && sTakeLevels.back() == LoopLevel())
+    if (!sQueueState->takeLevels.empty() && sQueueState->takeLevels.back() == LoopLevel())
     {
         ++sDeclinedWakes; // the waiting GetMessage takes it
         return true;
@@ -152,15 +160,15 @@ bool CDispatcher::event(QEvent* e)
 
 struct STakeScope
 {
-    STakeScope() { sTakeLevels.push_back(LoopLevel()); }
+    STakeScope() { sQueueState->takeLevels.push_back(LoopLevel()); }
     ~STakeScope()
     {
-        sTakeLevels.pop_back();
+        sQueueState->takeLevels.pop_back();
         // Messages left behind need the wakes this scope swallowed.
         size_t left;
         {
-            std::lock_guard<std::mutex> lock(sQueueLock);
-            left = sQueue.size();
+            std::lock_guard<std::mutex> lock(sQueueState->lock);
+            left = sQueueState->queue.size();
         }
         size_t wakes = std::min(left, sDeclinedWakes);
         sDeclinedWakes = 0;
@@ -171,7 +179,7 @@ struct STakeScope
 
 STimer* FindTimer(HWND hwnd, UINT_PTR id)
 {
-    for (auto& t : sTimers)
+    for (auto& t : sQueueState->timers)
         if (t->hwnd == hwnd && t->id == id)
             return t.get();
     return nullptr;
@@ -179,10 +187,10 @@ STimer* FindTimer(HWND hwnd, UINT_PTR id)
 
 void RemoveTimerMessages(HWND hwnd, UINT_PTR id)
 {
-    std::lock_guard<std::mutex> lock(sQueueLock);
-    for (auto it = sQueue.begin(); it != sQueue.end();)
+    std::lock_guard<std::mutex> lock(sQueueState->lock);
+    for (auto it = sQueueState->queue.begin(); it != sQueueState->queue.end();)
         if (it->message == WM_TIMER && it->hwnd == hwnd && it->wParam == id)
-            it = sQueue.erase(it);
+            it = sQueueState->queue.erase(it);
         else
             ++it;
 }
@@ -242,8 +250,8 @@ void InitMessageQueue()
     sUiThreadId = GetCurrentThreadId();
     size_t waiting;
     {
-        std::lock_guard<std::mutex> lock(sQueueLock);
-        waiting = sQueue.size();
+        std::lock_guard<std::mutex> lock(sQueueState->lock);
+        waiting = sQueueState->queue.size();
     }
     for (size_t i = 0; i < waiting; ++i)
         Wake();
@@ -256,12 +264,12 @@ DWORD UiThreadId()
 
 void KillWindowTimers(HWND hwnd)
 {
-    for (auto it = sTimers.begin(); it != sTimers.end();)
+    for (auto it = sQueueState->timers.begin(); it != sQueueState->timers.end();)
     {
         if ((*it)->hwnd == hwnd)
         {
             delete (*it)->timer;
-            it = sTimers.erase(it);
+            it = sQueueState->timers.erase(it);
         }
         else
             ++it;
@@ -270,10 +278,10 @@ void KillWindowTimers(HWND hwnd)
 
 void DropWindowMessages(HWND hwnd)
 {
-    std::lock_guard<std::mutex> lock(sQueueLock);
-    for (auto it = sQueue.begin(); it != sQueue.end();)
+    std::lock_guard<std::mutex> lock(sQueueState->lock);
+    for (auto it = sQueueState->queue.begin(); it != sQueueState->queue.end();)
         if (it->hwnd == hwnd)
-            it = sQueue.erase(it);
+            it = sQueueState->queue.erase(it);
         else
             ++it;
 }
@@ -286,7 +294,7 @@ bool IsQuitPending()
 void RunModalLoop(HWND dialog)
 {
     QEventLoop loop;
-    sModalLoops[dialog] = &loop;
+    sQueueState->modalLoops[dialog] = &loop;
     for (;;)
     {
         CWindow* w = FindWindowObject(dialog);
@@ -298,18 +306,18 @@ void RunModalLoop(HWND dialog)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         }
     }
-    sModalLoops.erase(dialog);
+    sQueueState->modalLoops.erase(dialog);
 }
 
 bool IsInModalLoop(HWND dialog)
 {
-    return sModalLoops.count(dialog) != 0;
+    return sQueueState->modalLoops.count(dialog) != 0;
 }
 
 void EndModalLoop(HWND dialog)
 {
-    auto found = sModalLoops.find(dialog);
-    if (found != sModalLoops.end())
+    auto found = sQueueState->modalLoops.find(dialog);
+    if (found != sQueueState->modalLoops.end())
         found->second->exit(0);
 }
 
@@ -411,10 +419,11 @@ void PostQuitMessage(int exitCode)
 {
     sQuitPending = true;
     sQuitCode = exitCode;
-    for (auto& loop : sModalLoops)
+    for (auto& loop : sQueueState->modalLoops)
         loop.second->exit(0);
     // A program that runs Qt's own loop rather than GetMessage ends it too.
-    if (sTakeLevels.empty() && QCoreApplication::instance() && LoopLevel() > 0 && sModalLoops.empty())
+    if (sQueueState->takeLevels.empty() && QCoreApplication::instance() && LoopLevel() > 0 &&
+        sQueueState->modalLoops.empty())
         QCoreApplication::exit(exitCode);
     Wake();
 }
@@ -490,8 +499,8 @@ BOOL WaitMessage()
     if (!IsUiThread())
         return FALSE;
     {
-        std::lock_guard<std::mutex> lock(sQueueLock);
-        if (!sQueue.empty())
+        std::lock_guard<std::mutex> lock(sQueueState->lock);
+        if (!sQueueState->queue.empty())
             return TRUE;
     }
     STakeScope scope;
@@ -541,9 +550,9 @@ DWORD GetMessagePos()
 
 DWORD GetQueueStatus(UINT flags)
 {
-    std::lock_guard<std::mutex> lock(sQueueLock);
+    std::lock_guard<std::mutex> lock(sQueueState->lock);
     DWORD kinds = 0;
-    for (const MSG& m : sQueue)
+    for (const MSG& m : sQueueState->queue)
         kinds |= m.message == WM_TIMER ? QS_TIMER : QS_POSTMESSAGE;
     kinds &= flags;
     return MAKELONG(kinds, kinds);
@@ -591,7 +600,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
                              t->pending = true;
                              Push(Make(hwnd, WM_TIMER, id, (LPARAM)t->proc));
                          });
-        sTimers.push_back(std::move(record));
+        sQueueState->timers.push_back(std::move(record));
     }
     else
     {
@@ -607,12 +616,12 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id)
 {
     if (!IsUiThread())
         return FALSE;
-    for (auto it = sTimers.begin(); it != sTimers.end(); ++it)
+    for (auto it = sQueueState->timers.begin(); it != sQueueState->timers.end(); ++it)
     {
         if ((*it)->hwnd == hwnd && (*it)->id == id)
         {
             delete (*it)->timer;
-            sTimers.erase(it);
+            sQueueState->timers.erase(it);
             RemoveTimerMessages(hwnd, id);
             return TRUE;
         }
@@ -620,3 +629,20 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id)
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
 }
+
+namespace ui
+{
+
+void StartMessageQueue()
+{
+    sQueueState = new SQueueState;
+}
+
+void StopMessageQueue()
+{
+    // Kept: the timers own Qt timers, and windows destroyed late kill their timers and end their modal loops
+    // here.
+    // The record stays reachable through its pointer, so it is not a leak.
+}
+
+} // namespace ui

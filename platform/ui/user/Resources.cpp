@@ -1,6 +1,7 @@
 // The resource chain: modules' resource tables, searched program first, then libraries in load order.
 
 #include "ui/Resources.h"
+#include "ui/user/UiLibrary.h"
 #include "ui/WinUser.h"
 #include "win32/Error.h"
 
@@ -21,8 +22,14 @@ struct SModule
     uint64_t order = 0;
 };
 
-std::mutex sLock;
-std::vector<std::unique_ptr<SModule>> sModules; // program first, then libraries in registration order
+// The registered resource tables. Built when the library loads.
+struct SResourceModules
+{
+    std::mutex lock;
+    std::vector<std::unique_ptr<SModule>> modules; // program first, then libraries in registration order
+};
+SResourceModules* sResourceModules = nullptr;
+
 uint64_t sOrder = 0;
 
 HINSTANCE InstanceOf(SModule* module)
@@ -32,7 +39,7 @@ HINSTANCE InstanceOf(SModule* module)
 
 SModule* ModuleOf(HINSTANCE instance)
 {
-    for (auto& m : sModules)
+    for (auto& m : sResourceModules->modules)
         if (InstanceOf(m.get()) == instance)
             return m.get();
     return nullptr;
@@ -59,7 +66,7 @@ std::vector<SModule*> Searched(HINSTANCE instance)
             list.push_back(m);
         return list;
     }
-    for (auto& m : sModules)
+    for (auto& m : sResourceModules->modules)
         list.push_back(m.get());
     return list;
 }
@@ -69,7 +76,7 @@ template <class T, class Match>
 const T* FindRecord(HINSTANCE instance, HINSTANCE* foundIn, const T* SResourceTable::*records,
                     UINT SResourceTable::*count, Match matches)
 {
-    std::lock_guard<std::mutex> lock(sLock);
+    std::lock_guard<std::mutex> lock(sResourceModules->lock);
     for (SModule* m : Searched(instance))
     {
         const T* list = m->table->*records;
@@ -100,8 +107,8 @@ HINSTANCE RegisterResourceModule(const SResourceTable* table, BOOL isProgram)
 {
     if (table == nullptr)
         return nullptr;
-    std::lock_guard<std::mutex> lock(sLock);
-    for (auto& m : sModules)
+    std::lock_guard<std::mutex> lock(sResourceModules->lock);
+    for (auto& m : sResourceModules->modules)
         if (m->table == table)
             return InstanceOf(m.get());
     auto module = std::make_unique<SModule>();
@@ -109,8 +116,8 @@ HINSTANCE RegisterResourceModule(const SResourceTable* table, BOOL isProgram)
     module->program = isProgram != 0;
     module->order = ++sOrder;
     SModule* raw = module.get();
-    sModules.push_back(std::move(module));
-    std::stable_sort(sModules.begin(), sModules.end(),
+    sResourceModules->modules.push_back(std::move(module));
+    std::stable_sort(sResourceModules->modules.begin(), sResourceModules->modules.end(),
                      [](const auto& a, const auto& b)
                      {
                          if (a->program != b->program)
@@ -122,18 +129,19 @@ HINSTANCE RegisterResourceModule(const SResourceTable* table, BOOL isProgram)
 
 void UnregisterResourceModule(HINSTANCE instance)
 {
-    std::lock_guard<std::mutex> lock(sLock);
-    sModules.erase(std::remove_if(sModules.begin(), sModules.end(),
-                                  [instance](const auto& m) { return InstanceOf(m.get()) == instance; }),
-                   sModules.end());
+    std::lock_guard<std::mutex> lock(sResourceModules->lock);
+    sResourceModules->modules.erase(
+        std::remove_if(sResourceModules->modules.begin(), sResourceModules->modules.end(),
+                       [instance](const auto& m) { return InstanceOf(m.get()) == instance; }),
+        sResourceModules->modules.end());
 }
 
 HINSTANCE GetResourceModule(LPCSTR moduleName)
 {
     if (moduleName == nullptr)
         return nullptr;
-    std::lock_guard<std::mutex> lock(sLock);
-    for (auto& m : sModules)
+    std::lock_guard<std::mutex> lock(sResourceModules->lock);
+    for (auto& m : sResourceModules->modules)
         if (m->table->moduleName && strcasecmp(m->table->moduleName, moduleName) == 0)
             return InstanceOf(m.get());
     return nullptr;
@@ -141,8 +149,8 @@ HINSTANCE GetResourceModule(LPCSTR moduleName)
 
 HINSTANCE GetProgramResourceModule()
 {
-    std::lock_guard<std::mutex> lock(sLock);
-    return sModules.empty() ? nullptr : InstanceOf(sModules.front().get());
+    std::lock_guard<std::mutex> lock(sResourceModules->lock);
+    return sResourceModules->modules.empty() ? nullptr : InstanceOf(sResourceModules->modules.front().get());
 }
 
 const SDialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCSTR name, HINSTANCE* foundIn)
@@ -231,3 +239,19 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size)
     buffer[n] = 0;
     return n;
 }
+
+namespace ui
+{
+
+void StartResourceModules()
+{
+    sResourceModules = new SResourceModules;
+}
+
+void StopResourceModules()
+{
+    delete sResourceModules;
+    sResourceModules = nullptr;
+}
+
+} // namespace ui

@@ -1,6 +1,7 @@
 // The test hook: answers to modal prompts, input through the real widgets, and window grabs.
 
 #include "ui/TestHook.h"
+#include "ui/user/UiLibrary.h"
 #include "ui/user/Window.h"
 
 #include <QAbstractItemView>
@@ -23,9 +24,14 @@ struct SQueued
     SPromptAnswer answer;
 };
 
-PromptResponder sResponder;
-std::deque<SQueued> sQueued;
-std::vector<SPromptRequest> sLog;
+// The prompt responder, the queued answers and the prompt log. Built when the library loads.
+struct SPromptHook
+{
+    PromptResponder responder;
+    std::deque<SQueued> queued;
+    std::vector<SPromptRequest> log;
+};
+SPromptHook* sPromptHook = nullptr;
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button,
                Qt::MouseButtons buttons)
@@ -94,39 +100,39 @@ QString KeyText(UINT vk, bool shift)
 
 void SetPromptResponder(PromptResponder responder)
 {
-    sResponder = std::move(responder);
+    sPromptHook->responder = std::move(responder);
 }
 
 void QueuePromptAnswer(EPromptKind kind, SPromptAnswer answer)
 {
-    sQueued.push_back({kind, std::move(answer)});
+    sPromptHook->queued.push_back({kind, std::move(answer)});
 }
 
 size_t ClearPromptResponder()
 {
-    size_t left = sQueued.size();
-    sQueued.clear();
-    sResponder = nullptr;
-    sLog.clear();
+    size_t left = sPromptHook->queued.size();
+    sPromptHook->queued.clear();
+    sPromptHook->responder = nullptr;
+    sPromptHook->log.clear();
     return left;
 }
 
 const std::vector<SPromptRequest>& GetPromptLog()
 {
-    return sLog;
+    return sPromptHook->log;
 }
 
 bool AskPromptResponder(const SPromptRequest& request, SPromptAnswer& answer)
 {
-    sLog.push_back(request);
-    if (!sQueued.empty() && sQueued.front().kind == request.kind)
+    sPromptHook->log.push_back(request);
+    if (!sPromptHook->queued.empty() && sPromptHook->queued.front().kind == request.kind)
     {
-        answer = sQueued.front().answer;
-        sQueued.pop_front();
+        answer = sPromptHook->queued.front().answer;
+        sPromptHook->queued.pop_front();
         return true;
     }
-    if (sResponder)
-        return sResponder(request, answer);
+    if (sPromptHook->responder)
+        return sPromptHook->responder(request, answer);
     return false;
 }
 
@@ -255,3 +261,19 @@ bool GrabWindowToPng(HWND hwnd, const char* path)
     QPixmap pixmap = widget->grab();
     return !pixmap.isNull() && pixmap.save(QString::fromUtf8(path), "PNG");
 }
+
+namespace ui
+{
+
+void StartPromptHook()
+{
+    sPromptHook = new SPromptHook;
+}
+
+void StopPromptHook()
+{
+    delete sPromptHook;
+    sPromptHook = nullptr;
+}
+
+} // namespace ui

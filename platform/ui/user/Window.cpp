@@ -3,6 +3,7 @@
 #include "ui/CommCtrl.h"
 #include "ui/gdi/GdiObjects.h"
 #include "ui/user/MessageQueue.h"
+#include "ui/user/UiLibrary.h"
 #include "ui/WinGdi.h"
 #include "win32/Error.h"
 #include "win32/Thread.h"
@@ -33,12 +34,18 @@ namespace ui
 namespace
 {
 
-std::mutex sTableLock;
-std::unordered_map<HWND, CWindow*> sTable;
+// The handle table, the window classes and the top-level windows. Built when the library loads.
+struct SWindowTables
+{
+    std::mutex lock;
+    std::unordered_map<HWND, CWindow*> table;
+    std::vector<std::unique_ptr<SWindowClass>> classes;
+    std::vector<HWND> topLevels; // in creation order
+};
+SWindowTables* sWindows = nullptr;
+
 uintptr_t sNextHandle = 0x20000;
-std::vector<std::unique_ptr<SWindowClass>> sClasses;
 ATOM sNextAtom = 0xC000;
-std::vector<HWND> sTopLevels; // in creation order
 
 thread_local void (*tCreateHook)(HWND, void*) = nullptr;
 thread_local void* tCreateHookContext = nullptr;
@@ -111,9 +118,9 @@ CWindow* FindWindowObject(HWND hwnd)
 {
     if (hwnd == nullptr)
         return nullptr;
-    std::lock_guard<std::mutex> lock(sTableLock);
-    auto found = sTable.find(hwnd);
-    return found == sTable.end() ? nullptr : found->second;
+    std::lock_guard<std::mutex> lock(sWindows->lock);
+    auto found = sWindows->table.find(hwnd);
+    return found == sWindows->table.end() ? nullptr : found->second;
 }
 
 bool IsLiveWindow(HWND hwnd)
@@ -124,17 +131,17 @@ bool IsLiveWindow(HWND hwnd)
 
 std::vector<HWND> AllWindows()
 {
-    std::lock_guard<std::mutex> lock(sTableLock);
+    std::lock_guard<std::mutex> lock(sWindows->lock);
     std::vector<HWND> all;
-    for (auto& entry : sTable)
+    for (auto& entry : sWindows->table)
         all.push_back(entry.first);
     return all;
 }
 
 std::vector<HWND> TopLevelWindows()
 {
-    std::lock_guard<std::mutex> lock(sTableLock);
-    return sTopLevels;
+    std::lock_guard<std::mutex> lock(sWindows->lock);
+    return sWindows->topLevels;
 }
 
 int CWindow::ClassExtraIndex(int index, size_t size) const
@@ -153,12 +160,12 @@ SWindowClass* FindWindowClass(LPCSTR name)
     if (IS_INTRESOURCE(name))
     {
         ATOM atom = (ATOM)(ULONG_PTR)name;
-        for (auto& c : sClasses)
+        for (auto& c : sWindows->classes)
             if (c->atom == atom)
                 return c.get();
         return nullptr;
     }
-    for (auto& c : sClasses)
+    for (auto& c : sWindows->classes)
         if (SameClassName(c->name, name))
             return c.get();
     return nullptr;
@@ -179,7 +186,7 @@ void RegisterBuiltInClass(const char* name, WNDPROC proc, UINT style, ControlFac
     c->background = background;
     c->cursor = cursor;
     c->atom = ++sNextAtom;
-    sClasses.push_back(std::move(c));
+    sWindows->classes.push_back(std::move(c));
 }
 
 void EnsureBuiltInClasses()
@@ -191,7 +198,7 @@ void EnsureBuiltInClasses()
     // The dialog class answers to its name and to its atom.
     RegisterBuiltInClass("#32770", DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, nullptr,
                          DWLP_USER + (int)sizeof(LONG_PTR), nullptr, nullptr);
-    sClasses.back()->atom = 0x8002;
+    sWindows->classes.back()->atom = 0x8002;
     RegisterControlClasses();
 }
 
@@ -237,7 +244,7 @@ ATOM RegisterClassEx(const WNDCLASSEX* wc)
     c->atom = ++sNextAtom;
     ATOM atom = c->atom;
     // A class of the program's own with a built-in name (a superclass) is found first.
-    sClasses.insert(sClasses.begin(), std::move(c));
+    sWindows->classes.insert(sWindows->classes.begin(), std::move(c));
     return atom;
 }
 
@@ -271,8 +278,9 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE)
     for (HWND hwnd : AllWindows())
         if (CWindow* w = FindWindowObject(hwnd); w && w->windowClass == c)
             return FALSE; // in use
-    sClasses.erase(std::remove_if(sClasses.begin(), sClasses.end(), [c](auto& p) { return p.get() == c; }),
-                   sClasses.end());
+    sWindows->classes.erase(std::remove_if(sWindows->classes.begin(), sWindows->classes.end(),
+                                           [c](auto& p) { return p.get() == c; }),
+                            sWindows->classes.end());
     return TRUE;
 }
 
@@ -491,11 +499,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         w->owner = owner;
     }
     {
-        std::lock_guard<std::mutex> lock(sTableLock);
+        std::lock_guard<std::mutex> lock(sWindows->lock);
         w->handle = NewHandle();
-        sTable[w->handle] = w;
+        sWindows->table[w->handle] = w;
         if (!(style & WS_CHILD) && !messageOnly)
-            sTopLevels.push_back(w->handle);
+            sWindows->topLevels.push_back(w->handle);
     }
     HWND hwnd = w->handle;
     if (parentWindow != nullptr && (style & WS_CHILD))
@@ -618,9 +626,10 @@ void DestroyTree(CWindow* w)
         if (w->slotCleanups[i] && w->slotValues[i])
             w->slotCleanups[i](w->slotValues[i]);
     {
-        std::lock_guard<std::mutex> lock(sTableLock);
-        sTable.erase(hwnd);
-        sTopLevels.erase(std::remove(sTopLevels.begin(), sTopLevels.end(), hwnd), sTopLevels.end());
+        std::lock_guard<std::mutex> lock(sWindows->lock);
+        sWindows->table.erase(hwnd);
+        sWindows->topLevels.erase(std::remove(sWindows->topLevels.begin(), sWindows->topLevels.end(), hwnd),
+                                  sWindows->topLevels.end());
     }
     DropWindowMessages(hwnd);
     if (w->menu)
@@ -910,8 +919,10 @@ HWND SetParent(HWND child, HWND newParent)
             w->frame->setVisible(visible || (w->style & WS_VISIBLE));
         }
         {
-            std::lock_guard<std::mutex> lock(sTableLock);
-            sTopLevels.erase(std::remove(sTopLevels.begin(), sTopLevels.end(), child), sTopLevels.end());
+            std::lock_guard<std::mutex> lock(sWindows->lock);
+            sWindows->topLevels.erase(
+                std::remove(sWindows->topLevels.begin(), sWindows->topLevels.end(), child),
+                sWindows->topLevels.end());
         }
     }
     else
@@ -922,9 +933,10 @@ HWND SetParent(HWND child, HWND newParent)
             w->frame->setParent(nullptr, Qt::Window);
             w->frame->setVisible(visible);
         }
-        std::lock_guard<std::mutex> lock(sTableLock);
-        if (std::find(sTopLevels.begin(), sTopLevels.end(), child) == sTopLevels.end())
-            sTopLevels.push_back(child);
+        std::lock_guard<std::mutex> lock(sWindows->lock);
+        if (std::find(sWindows->topLevels.begin(), sWindows->topLevels.end(), child) ==
+            sWindows->topLevels.end())
+            sWindows->topLevels.push_back(child);
     }
     return old;
 }
@@ -1090,9 +1102,9 @@ HWND GetDesktopWindow()
         w->messageOnly = true;
         w->proc = DefWindowProc;
         w->text = "";
-        std::lock_guard<std::mutex> lock(sTableLock);
+        std::lock_guard<std::mutex> lock(sWindows->lock);
         w->handle = NewHandle();
-        sTable[w->handle] = w;
+        sWindows->table[w->handle] = w;
         sDesktop = w->handle;
     }
     return sDesktop;
@@ -1945,3 +1957,20 @@ BOOL LockWindowUpdate(HWND hwnd)
         w->frame->setUpdatesEnabled(false);
     return TRUE;
 }
+
+namespace ui
+{
+
+void StartWindowTables()
+{
+    sWindows = new SWindowTables;
+}
+
+void StopWindowTables()
+{
+    // Kept: windows are still destroyed after the library has unloaded its state (by Qt's own teardown and
+    // by windows freed at exit), and each one looks itself up here.
+    // The record stays reachable through its pointer, so it is not a leak.
+}
+
+} // namespace ui
