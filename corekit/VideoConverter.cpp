@@ -87,48 +87,43 @@ COREKIT_CONVERTER_SETTER(SetOutputImageHeight, unsigned short, mOutputImageHeigh
 COREKIT_CONVERTER_SETTER(SetOutputColor, EColorFormat, mOutputColor)
 #undef COREKIT_CONVERTER_SETTER
 
+namespace
+{
+// Makes the whole frame extent along one axis the area; returns whether anything changed.
+bool SetWholeExtent(unsigned short& frame, unsigned short& start, unsigned short& length,
+                    unsigned short value)
+{
+    if (value == frame && start == 0 && length == value)
+        return false;
+    frame = value;
+    start = 0;
+    length = value;
+    return true;
+}
+} // namespace
+
 void CVideoConverter::SetOriginalWidth(unsigned short width)
 {
-    if (width != mOriginalWidth || mInputX != 0 || mInputWidth != width)
-    {
-        mOriginalWidth = width;
-        mInputX = 0;
-        mInputWidth = width;
+    if (SetWholeExtent(mOriginalWidth, mInputX, mInputWidth, width))
         Reset();
-    }
 }
 
 void CVideoConverter::SetOriginalHeight(unsigned short height)
 {
-    if (height != mOriginalHeight || mInputY != 0 || mInputHeight != height)
-    {
-        mOriginalHeight = height;
-        mInputY = 0;
-        mInputHeight = height;
+    if (SetWholeExtent(mOriginalHeight, mInputY, mInputHeight, height))
         Reset();
-    }
 }
 
 void CVideoConverter::SetTargetWidth(unsigned short width)
 {
-    if (width != mTargetWidth || mOutputX != 0 || mOutputWidth != width)
-    {
-        mTargetWidth = width;
-        mOutputX = 0;
-        mOutputWidth = width;
+    if (SetWholeExtent(mTargetWidth, mOutputX, mOutputWidth, width))
         Reset();
-    }
 }
 
 void CVideoConverter::SetTargetHeight(unsigned short height)
 {
-    if (height != mTargetHeight || mOutputY != 0 || mOutputHeight != height)
-    {
-        mTargetHeight = height;
-        mOutputY = 0;
-        mOutputHeight = height;
+    if (SetWholeExtent(mTargetHeight, mOutputY, mOutputHeight, height))
         Reset();
-    }
 }
 
 void CVideoConverter::SetInputFormat(EColorFormat color, unsigned short width, unsigned short height)

@@ -6,24 +6,14 @@
 
 void CVideoProcessor::SetOriginalWidth(unsigned short width)
 {
-    if (width != mFrameWidth)
-    {
-        mFrameWidth = width;
-        mInputX = 0;
-        mInputWidth = width;
+    if (SetExtent(mFrameWidth, mInputX, mInputWidth, width))
         ResetFlags();
-    }
 }
 
 void CVideoProcessor::SetOriginalHeight(unsigned short height)
 {
-    if (height != mFrameHeight)
-    {
-        mFrameHeight = height;
-        mInputY = 0;
-        mInputHeight = height;
+    if (SetExtent(mFrameHeight, mInputY, mInputHeight, height))
         ResetFlags();
-    }
 }
 
 #define COREKIT_PROCESSOR_SETTER(name, type, member)                                                         \

@@ -90,6 +90,18 @@ public:
     }
 
 protected:
+    // A new frame extent along one axis makes the whole of it the area; returns whether it changed.
+    template <typename TStart>
+    static bool SetExtent(unsigned short& frame, TStart& start, unsigned short& length, unsigned short value)
+    {
+        if (value == frame)
+            return false;
+        frame = value;
+        start = 0;
+        length = value;
+        return true;
+    }
+
     // The buffer's line width in pixels: the image width when set, else the frame width.
     unsigned short GetInputLineWidth() const
     {

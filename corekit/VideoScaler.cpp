@@ -22,24 +22,14 @@ void CVideoScaler::ResetFlags()
 
 void CVideoScaler::SetTargetWidth(unsigned short width)
 {
-    if (width != mTargetWidth)
-    {
-        mTargetWidth = width;
-        mOutputX = 0;
-        mOutputWidth = width;
+    if (SetExtent(mTargetWidth, mOutputX, mOutputWidth, width))
         ResetFlags();
-    }
 }
 
 void CVideoScaler::SetTargetHeight(unsigned short height)
 {
-    if (height != mTargetHeight)
-    {
-        mTargetHeight = height;
-        mOutputY = 0;
-        mOutputHeight = height;
+    if (SetExtent(mTargetHeight, mOutputY, mOutputHeight, height))
         ResetFlags();
-    }
 }
 
 void CVideoScaler::SetOutputX(short x)
