@@ -16,3 +16,4 @@
 #include "win32/Profile.h"
 #include "win32/NumberText.h"
 #include "win32/UserFolders.h"
+#include "win32/MmSystem.h"
