@@ -1,12 +1,13 @@
 #pragma once
 
-// Private clipboard formats, global memory blocks and drag and drop between windows of the process.
-// Dragged data is a set of global memory blocks by clipboard format; it travels through Qt's drag and
-// drop under a MIME type of our own per format, so only windows of this process understand it. A drop
-// target is registered per window and answers with DROPEFFECT_* values, as OLE's targets do.
+// Private clipboard formats and drag and drop between windows of the process. Dragged data is a set of
+// global memory blocks (win32/GlobalMemory.h) by clipboard format; it travels through Qt's drag and drop
+// under a MIME type of our own per format, so only windows of this process understand it. A drop target is
+// registered per window and answers with DROPEFFECT_* values, as OLE's targets do.
 
 #include "ui/Export.h"
 #include "ui/WinUser.h"
+#include "win32/GlobalMemory.h"
 #include "win32/Types.h"
 
 typedef WORD CLIPFORMAT;
@@ -17,13 +18,6 @@ typedef WORD CLIPFORMAT;
 #define CF_DIB 8
 #define CF_UNICODETEXT 13
 #define CF_HDROP 15
-
-// Global memory (blocks are never moved: a handle is the block's address, locked or not).
-#define GMEM_FIXED 0x0000
-#define GMEM_MOVEABLE 0x0002
-#define GMEM_ZEROINIT 0x0040
-#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
-#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
 
 // Drop effects.
 #define DROPEFFECT_NONE 0
@@ -48,13 +42,6 @@ extern "C"
     // The id of a named format, 0xC000 and above; the same name (in any case) gives the same id.
     UI_API UINT WINAPI RegisterClipboardFormatA(LPCSTR name);
     UI_API int WINAPI GetClipboardFormatNameA(UINT format, LPSTR name, int size);
-
-    UI_API HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
-    UI_API LPVOID WINAPI GlobalLock(HGLOBAL memory);
-    UI_API BOOL WINAPI GlobalUnlock(HGLOBAL memory);
-    UI_API SIZE_T WINAPI GlobalSize(HGLOBAL memory);
-    // Null on success, as on Windows; the block back when it is not one of ours.
-    UI_API HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
 
 } // extern "C"
 

@@ -5,7 +5,6 @@ list(APPEND UI_SOURCES
     gdi/GdiDraw.cpp
     gdi/GdiText.cpp
     gdi/GdiSystem.cpp
-    gdi/GlobalMemory.cpp
     gdi/GdiWindow.cpp
     gdi/GdiResources.cpp
     gdi/FileDialogs.cpp

@@ -5,6 +5,7 @@
 #include "win32/Types.h"
 #include "win32/Error.h"
 #include "win32/File.h"
+#include "win32/GlobalMemory.h"
 #include "win32/Keyboard.h"
 #include "win32/Module.h"
 #include "win32/Sync.h"

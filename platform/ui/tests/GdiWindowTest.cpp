@@ -330,13 +330,6 @@ TEST(GdiClipboard, NamedFormatsAreStableAndCaseBlind)
     EXPECT_EQ(GetClipboardFormatName(format, name, sizeof(name)), 7);
     EXPECT_STREQ(name, "Persist");
     EXPECT_EQ(RegisterClipboardFormat(""), 0u);
-
-    HGLOBAL block = GlobalAlloc(GMEM_FIXED, 4);
-    EXPECT_EQ(GlobalLock(block), block); // fixed blocks are their own address
-    EXPECT_EQ(GlobalSize(block), 4u);
-    EXPECT_EQ(GlobalFree(block), nullptr);
-    int local = 0;
-    EXPECT_EQ(GlobalFree(&local), &local); // not a block of ours
 }
 
 TEST_F(GdiWindow, RegisteredTargetSeesPrivateDataAndDecidesTheEffect)
