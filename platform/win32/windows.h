@@ -18,3 +18,4 @@
 #include "win32/NumberText.h"
 #include "win32/UserFolders.h"
 #include "win32/MmSystem.h"
+#include "win32/Shell.h"

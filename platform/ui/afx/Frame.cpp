@@ -103,7 +103,10 @@ void CFrameWnd::OnSize(UINT type, int cx, int cy)
 BOOL CMiniFrameWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
                            UINT id)
 {
-    return CreateEx(0, className, windowName, style, rect, parent, id);
+    // Its own CreateEx, picked by type: CWnd's, with one more defaulted argument, is visible too.
+    using TCreateEx = BOOL (CMiniFrameWnd::*)(DWORD, LPCTSTR, LPCTSTR, DWORD, const RECT&, CWnd*, UINT);
+    TCreateEx createEx = &CMiniFrameWnd::CreateEx;
+    return (this->*createEx)(0, className, windowName, style, rect, parent, id);
 }
 
 BOOL CMiniFrameWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style,
