@@ -19,7 +19,8 @@ class UIKIT_API CTimer : public CBroadcaster
 {
 public:
     CTimer() = default;
-    // A copy refers to the same system timer.
+    // A copy refers to the same system timer, which lives until its last holder lets it go; only the
+    // timer that activated it is listed and ticks.
     CTimer(const CTimer& other);
     CTimer& operator=(const CTimer& other);
     // Deactivates, then listeners hear MessageBroadcasterGone.
@@ -43,9 +44,17 @@ public:
     static CPointerList* sTimerList;
 
 private:
+    struct SSystemTimer;
+
     static void CALLBACK TimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
     static CPointerList& TimerList();
+    // Takes a hold on the system timer, or lets this object's hold go (the last one kills it).
+    void Hold(SSystemTimer* timer);
+    void Release();
 
     UINT mTimerHandle = 0;
     ULONG mTimerId = 0;
+    SSystemTimer* mSystemTimer = nullptr;
+    // The system timers that are set, each with the number of CTimer objects holding it.
+    static CPointerList* sSystemTimers;
 };

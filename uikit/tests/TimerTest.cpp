@@ -130,3 +130,39 @@ TEST_F(TimerTest, CopyRefersToTheSameSystemTimer)
     EXPECT_EQ(CTimer::sTimerList->GetItemCount(), 1);
     timer.Deactivate();
 }
+
+TEST_F(TimerTest, TheSharedSystemTimerEndsOnlyWithItsLastHolder)
+{
+    CTickCounter counter;
+    CTimer timer;
+    timer.AddListener(&counter);
+    timer.Activate(20);
+    {
+        CTimer copy(timer);
+        CTimer assigned;
+        assigned = timer;
+        EXPECT_EQ(assigned.GetTimerId(), timer.GetTimerId());
+    }
+    // Both copies are gone; the original still holds its system timer and ticks.
+    EXPECT_TRUE(timer.IsActive());
+    TestProcessEvents(200);
+    EXPECT_GE(counter.ticks.size(), 2u);
+
+    // A copy that outlives its original keeps the id taken, so a new timer cannot be killed with it.
+    CTimer* held = new CTimer(timer);
+    const ULONG heldId = timer.GetTimerId();
+    timer.Deactivate();
+    EXPECT_TRUE(held->IsActive());
+    CTimer next;
+    next.AddListener(&counter);
+    next.Activate(20);
+    EXPECT_NE(next.GetTimerId(), heldId);
+    delete held;
+    counter.ticks.clear();
+    TestProcessEvents(200);
+    ASSERT_GE(counter.ticks.size(), 2u);
+    for (const CTimer* ticked : counter.ticks)
+        EXPECT_EQ(ticked, &next);
+    next.Deactivate();
+    EXPECT_EQ(CTimer::GetFreeTimerId(), 200u);
+}
