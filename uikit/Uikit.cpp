@@ -1,4 +1,5 @@
 #include "uikit/DrawingUtils.h"
+#include "uikit/Resource.h"
 #include "uikit/Timer.h"
 
 // uikit's process-wide state, built when the library loads (after corekit and winkit, which it links
@@ -11,10 +12,13 @@ __attribute__((constructor(102))) void UikitStartup()
     CTimer::Initialize();
     // The shared fonts and brushes.
     UDrawingUtils::Initialize();
+    // As an extension library: the dialogs, bitmaps, menu and strings join the program's resource chain.
+    UUikitResources::Join();
 }
 
 __attribute__((destructor(102))) void UikitShutdown()
 {
+    UUikitResources::Leave();
     UDrawingUtils::Terminate();
     CTimer::Terminate();
 }

@@ -153,6 +153,8 @@ public:
     CCheckWidget(CWindow* w, QWidget* parent) : Base(parent), mWindow(w) {}
 
 protected:
+    // A click anywhere in the button's window counts, not only on its box and label.
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
     void nextCheckState() override
     {
         UINT type = mWindow->style & BS_TYPEMASK;
@@ -489,6 +491,12 @@ public:
         SetText(w->text);
     }
 
+    ~CStatic() override
+    {
+        if (mOwnedBitmap)
+            DeleteObject(mOwnedBitmap);
+    }
+
     QWidget* Widget() const override { return mLabel; }
     UINT ColorMessage() const override { return WM_CTLCOLORSTATIC; }
     LRESULT DialogCode() const override { return DLGC_STATIC; }
@@ -524,7 +532,7 @@ public:
             if (!image.isNull())
             {
                 mLabel->setPixmap(QPixmap::fromImage(image));
-                mBitmap = gdi::BitmapFromImage(image);
+                mBitmap = mOwnedBitmap = gdi::BitmapFromImage(image);
             }
         }
         mLabel->setText(QString());
@@ -623,6 +631,8 @@ private:
     CStaticWidget* mLabel;
     HICON mIcon = nullptr;
     HBITMAP mBitmap = nullptr;
+    // The picture the control loaded from its template itself; it goes with the control.
+    HBITMAP mOwnedBitmap = nullptr;
     UINT mPendingId = 0;
 };
 

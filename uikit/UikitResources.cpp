@@ -1,0 +1,160 @@
+#include "uikit/Resource.h"
+
+#include "ui/afx/App.h"
+#include "ui/CommCtrl.h"
+#include "ui/Resources.h"
+#include "ui/WinUser.h"
+
+// uikit's resource table: what a resource script holds for a library. Sizes are dialog units of the
+// templates' 8-point sans-serif font. Pictures are compiled in from res/ under ":/uikit/".
+
+namespace
+{
+#define COUNT(array) static_cast<UINT>(sizeof(array) / sizeof((array)[0]))
+
+const DWORD kModal = DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+const DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
+const DWORD kDefault = BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
+const DWORD kText = SS_LEFT | WS_VISIBLE;
+
+const SDialogControl kPrompterControls[] = {
+    {"BUTTON", IDOK, "OK", 119, 47, 50, 14, kDefault, 0},
+    {"BUTTON", IDCANCEL, "Cancel", 173, 47, 50, 14, kButton, 0},
+    {"STATIC", IDC_PROMPT_TEXT, "", 7, 7, 216, 18, kText, 0},
+    {"EDIT", IDC_RESPONSE_EDIT, "", 7, 27, 216, 14,
+     ES_MULTILINE | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0},
+};
+
+const SDialogControl kSelectorControls[] = {
+    {"BUTTON", IDOK, "OK", 143, 7, 50, 14, kDefault, 0},
+    {"BUTTON", IDCANCEL, "Cancel", 143, 24, 50, 14, kButton, 0},
+    {"STATIC", IDC_PROMPT_TEXT, "", 7, 7, 130, 18, kText, 0},
+    {"LISTBOX", IDC_SELECTION_LIST, "", 7, 28, 130, 105,
+     LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0},
+};
+
+const SDialogControl kIpPrompterControls[] = {
+    {"BUTTON", IDOK, "OK", 89, 41, 50, 14, kDefault, 0},
+    {"BUTTON", IDCANCEL, "Cancel", 143, 41, 50, 14, kButton, 0},
+    {"STATIC", IDC_PROMPT_TEXT, "", 7, 7, 186, 10, kText, 0},
+    {WC_IPADDRESS, IDC_IP_ADDRESS, "", 7, 20, 100, 14, WS_TABSTOP | WS_VISIBLE, 0},
+};
+
+const SDialogControl kProgressControls[] = {
+    {"BUTTON", IDCANCEL, "Cancel", 105, 71, 50, 14, kButton, 0},
+    {"STATIC", IDC_PROGRESS_TEXT, "", 7, 7, 246, 10, SS_LEFTNOWORDWRAP | WS_VISIBLE, 0},
+    {PROGRESS_CLASS, IDC_PROGRESS_BAR, "", 7, 19, 246, 10, WS_BORDER | WS_VISIBLE, 0},
+    {"STATIC", IDC_DETAIL_TEXT, "", 7, 37, 246, 10, SS_LEFTNOWORDWRAP | WS_VISIBLE, 0},
+    {PROGRESS_CLASS, IDC_DETAIL_BAR, "", 7, 49, 246, 10, WS_BORDER | WS_VISIBLE, 0},
+};
+
+const SDialogControl kAboutControls[] = {
+    {"BUTTON", IDOK, "OK", 213, 7, 50, 14, kDefault, 0},
+    {"STATIC", IDC_STATIC, "#1025", 7, 7, 30, 30, SS_BITMAP | WS_VISIBLE, 0},
+    {"STATIC", IDC_ABOUT_PRODUCT, "", 46, 7, 160, 10, SS_LEFTNOWORDWRAP | WS_VISIBLE, 0},
+    {"STATIC", IDC_ABOUT_VERSION, "", 46, 19, 160, 10, SS_LEFTNOWORDWRAP | WS_VISIBLE, 0},
+    {"STATIC", IDC_ABOUT_TEXT, "Converts and previews video.", 46, 31, 160, 10, kText, 0},
+    {"STATIC", IDC_STATIC, "Modules in the program's library folder:", 7, 46, 256, 10, kText, 0},
+    {WC_LISTVIEW, IDC_ABOUT_LIST, "", 7, 58, 256, 114,
+     LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0},
+    {"BUTTON", IDC_ABOUT_MORE, "More...", 213, 179, 50, 14, kButton, 0},
+};
+
+const SDialogControl kRepeatPrompterControls[] = {
+    {"BUTTON", IDYES, "Yes", 129, 49, 50, 14, kDefault, 0},
+    {"BUTTON", IDNO, "No", 183, 49, 50, 14, kButton, 0},
+    {"BUTTON", IDC_APPLY_TO_ALL, "Apply to All", 7, 51, 100, 10, BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE,
+     0},
+    {"STATIC", IDC_PROMPT_TEXT, "", 7, 7, 226, 36, kText, 0},
+};
+
+// The title line of an expand panel; its child panels start at the hidden marker's top.
+const SDialogControl kExpandPanelControls[] = {
+    {"BUTTON", IDC_EXPAND_BUTTON, "", 4, 3, 10, 10, BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 0},
+    {"STATIC", IDC_EXPAND_TITLE, "", 18, 4, 178, 9, SS_LEFTNOWORDWRAP | SS_NOTIFY | WS_VISIBLE, 0},
+    {"STATIC", IDC_EXPAND_MARKER, "", 4, 16, 8, 4, SS_LEFT | WS_VISIBLE, 0},
+};
+
+#define DIALOG(id, style, cx, cy, caption, controls)                                                         \
+    {                                                                                                        \
+        id, nullptr, style, 0, 0, 0, cx, cy, nullptr, nullptr, caption, 8, "MS Sans Serif", controls,        \
+            COUNT(controls)                                                                                  \
+    }
+
+const SDialogTemplate kDialogs[] = {
+    DIALOG(IDD_PROMPTER, kModal, 230, 68, "Enter Text", kPrompterControls),
+    DIALOG(IDD_SELECTOR, kModal, 200, 140, "Select", kSelectorControls),
+    DIALOG(IDD_IP_PROMPTER, kModal, 200, 62, "Enter Address", kIpPrompterControls),
+    DIALOG(IDD_PROGRESS, kModal, 260, 92, "Progress", kProgressControls),
+    DIALOG(IDD_ABOUT, kModal, 270, 200, "About", kAboutControls),
+    DIALOG(IDD_REPEAT_PROMPTER, kModal, 240, 70, "Confirm", kRepeatPrompterControls),
+    DIALOG(IDD_EXPAND_PANEL, DS_CONTROL | DS_SETFONT | WS_CHILD, 200, 24, "", kExpandPanelControls),
+};
+
+// A menu of the toolkit's commands; the download commands belong to the DirectShow application class.
+const SMenuItem kMenuItems[] = {
+    {MF_POPUP, 0, "&File"},
+    {MF_STRING | MF_END, ID_APP_EXIT, "E&xit"},
+    {MF_POPUP, 0, "&Edit"},
+    {MF_STRING, ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, ID_EDIT_CUT, "Cu&t\tCtrl+X"},
+    {MF_STRING, ID_EDIT_COPY, "&Copy\tCtrl+C"},
+    {MF_STRING, ID_EDIT_PASTE, "&Paste\tCtrl+V"},
+    {MF_STRING, ID_EDIT_CLEAR, "De&lete\tDel"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING | MF_END, ID_EDIT_SELECT_ALL, "Select &All\tCtrl+A"},
+    {MF_POPUP | MF_END, 0, "&Download"},
+    {MF_STRING, ID_DOWNLOAD_DX, "&DirectX"},
+    {MF_STRING, ID_DOWNLOAD_WMF, "&Windows Media Format"},
+    {MF_STRING, ID_DOWNLOAD_ASPI, "&ASPI"},
+    {MF_STRING, ID_DOWNLOAD_OGG_VORBIS, "&OGG Vorbis"},
+    {MF_STRING, ID_DOWNLOAD_AC3, "AC&3 Decoder"},
+    {MF_STRING | MF_END, ID_DOWNLOAD_DIVX, "Div&X Codec"},
+};
+const SMenuTemplate kMenus[] = {{IDR_UIKIT_MENU, nullptr, kMenuItems, COUNT(kMenuItems)}};
+
+// Status-line prompts: the prompt, then the tool tip after a line break.
+const SStringEntry kStrings[] = {
+    {ID_DOWNLOAD_DX, "Opens the DirectX download page\nDownload DirectX"},
+    {ID_DOWNLOAD_WMF, "Opens the Windows Media Format runtime download page\nDownload Windows Media Format"},
+    {ID_DOWNLOAD_ASPI, "Opens the ASPI driver download page\nDownload ASPI"},
+    {ID_DOWNLOAD_OGG_VORBIS, "Opens the OGG Vorbis filters download page\nDownload OGG Vorbis"},
+    {ID_DOWNLOAD_AC3, "Opens the AC3 decoder download page\nDownload AC3 Decoder"},
+    {ID_DOWNLOAD_DIVX, "Opens the DivX codec download page\nDownload DivX Codec"},
+};
+
+const SPictureResource kBitmaps[] = {
+    {IDB_SPLASH, nullptr, ":/uikit/splash.png"},
+    {IDB_ABOUT, nullptr, ":/uikit/about.png"},
+    {IDB_EXPAND_NORMAL, nullptr, ":/uikit/expand-normal.bmp"},
+    {IDB_EXPAND_PRESSED, nullptr, ":/uikit/expand-pressed.bmp"},
+    {IDB_EXPAND_FOCUSED, nullptr, ":/uikit/expand-focused.bmp"},
+    {IDB_EXPAND_DISABLED, nullptr, ":/uikit/expand-disabled.bmp"},
+    {IDB_EXPAND_CHECKED, nullptr, ":/uikit/expand-checked.bmp"},
+};
+
+const SResourceTable kTable = {
+    "uikit",  kDialogs,        COUNT(kDialogs), kMenus, COUNT(kMenus), kStrings, COUNT(kStrings),
+    kBitmaps, COUNT(kBitmaps), nullptr,         0,      nullptr,       0};
+
+HINSTANCE sModule = nullptr;
+} // namespace
+
+void UUikitResources::Join()
+{
+    if (!sModule)
+        sModule = RegisterResourceModule(&kTable, FALSE);
+}
+
+void UUikitResources::Leave()
+{
+    if (sModule)
+        UnregisterResourceModule(sModule);
+    sModule = nullptr;
+}
+
+HINSTANCE UUikitResources::GetModule()
+{
+    return sModule;
+}

@@ -1,0 +1,30 @@
+# The framework's windows: application base, panels and layout, prompters, progress dialog, custom
+# controls, skins, and uikit's resource table with its pictures.
+list(APPEND UIKIT_SOURCES
+    UikitResources.cpp
+    Prompter.cpp
+    Selector.cpp
+    RepeatPrompter.cpp
+    IpPrompter.cpp
+    IpUtils.cpp
+)
+list(APPEND UIKIT_PICTURES
+    res/splash.png
+    res/about.png
+    res/expand-normal.bmp
+    res/expand-pressed.bmp
+    res/expand-focused.bmp
+    res/expand-disabled.bmp
+    res/expand-checked.bmp
+)
+
+# The windows are driven through the real widgets on Qt's offscreen platform; the tests write their grabs
+# of the windows into the build tree.
+feldana_tests(uikit_window_tests SOURCES
+    tests/WindowTestMain.cpp
+    tests/PrompterTest.cpp
+    tests/ResourcesTest.cpp
+    LIBS uikit)
+if(TARGET uikit_window_tests)
+    target_compile_definitions(uikit_window_tests PRIVATE FELDANA_GRAB_FOLDER="${CMAKE_BINARY_DIR}/grabs")
+endif()
