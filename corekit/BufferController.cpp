@@ -69,6 +69,25 @@ CDataBuffer* CBufferController::GetOtherBuffer(CDataBuffer* buffer) const
     return buffer == mFirst ? mSecond : mFirst;
 }
 
+CDataBuffer* CBufferController::GetWritableBuffer() const
+{
+    if (!mFirst || !mSecond)
+        return nullptr;
+    if (!mCurrent)
+        return mFirst;
+    CDataBuffer* other = GetOtherBuffer(mCurrent);
+    if (other->IsAvailable())
+        return other;
+    if (!mImmediate && mCurrent->IsAvailable())
+        return mCurrent;
+    return nullptr;
+}
+
+bool CBufferController::HasPendingData() const
+{
+    return HoldsData(mFirst) || HoldsData(mSecond);
+}
+
 bool CBufferController::StartWrite(CDataBuffer* buffer)
 {
     if (ReallyWriteData(buffer))

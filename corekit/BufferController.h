@@ -37,6 +37,11 @@ public:
     void SetImmediate(bool immediate) { mImmediate = immediate; }
     bool IsImmediate() const { return mImmediate; }
     CDataBuffer* GetCurrentBuffer() const { return mCurrent; }
+    // The buffer that WriteData would fill now; null while it would have to wait for a write to end.
+    // A subclass whose writes end only while it waits in a way of its own waits until this is set.
+    CDataBuffer* GetWritableBuffer() const;
+    // Whether a buffer holds bytes that are written out or wait for it.
+    bool HasPendingData() const;
 
 protected:
     // Hands a filled buffer to the writer; a write that cannot start frees the buffer again, so that
