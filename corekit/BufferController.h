@@ -44,6 +44,16 @@ public:
     bool HasPendingData() const;
 
 protected:
+    // Makes the two buffers of a subclass's kind, where they are not made yet.
+    template <typename TBuffer>
+    bool CreateBuffers()
+    {
+        if (!mFirst)
+            mFirst = new TBuffer;
+        if (!mSecond)
+            mSecond = new TBuffer;
+        return true;
+    }
     // Hands a filled buffer to the writer; a write that cannot start frees the buffer again, so that
     // nobody waits for it.
     bool StartWrite(CDataBuffer* buffer);

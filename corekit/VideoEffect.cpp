@@ -18,25 +18,13 @@ void CVideoEffect::Apply()
 
 bool CGreyScaleVideoEffect::HasLuminance(EColorFormat format)
 {
-    switch (format)
-    {
-        case ColorAyuv:
-        case ColorUyvy:
-        case ColorYuy2:
-        case ColorYvyu:
-        case ColorIyuv:
-        case ColorYv12:
-        case ColorYvu9:
-        case ColorLuminance:
-            return true;
-        default:
-            return false;
-    }
+    return !IsRgbColor(format) && CVideoScaler::IsReadableColor(format);
 }
 
 void CGreyScaleVideoEffect::InitializeSelf()
 {
-    mYOffset = mInputColor == ColorAyuv || mInputColor == ColorUyvy ? 1 : 0;
+    unsigned char u, v;
+    CVideoScaler::GetYuvOffsets(mInputColor, mYOffset, u, v);
     mYSampleBytes = GetInputYBytePerPixel();
     mYLineSize = GetInputYLineSize();
 }

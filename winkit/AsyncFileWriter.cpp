@@ -33,11 +33,7 @@ void CAsyncFileWriter::GetFilePath(char* out, size_t size) const
 
 bool CAsyncFileWriter::Create()
 {
-    if (!mFirst)
-        mFirst = new CFileDataBuffer;
-    if (!mSecond)
-        mSecond = new CFileDataBuffer;
-    return true;
+    return CreateBuffers<CFileDataBuffer>();
 }
 
 bool CAsyncFileWriter::IsOpen()

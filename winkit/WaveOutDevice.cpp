@@ -45,11 +45,7 @@ WAVEFORMATEX CWaveOutDevice::GetFormat() const
 
 bool CWaveOutDevice::Create()
 {
-    if (!mFirst)
-        mFirst = new CWaveDataBuffer;
-    if (!mSecond)
-        mSecond = new CWaveDataBuffer;
-    return true;
+    return CreateBuffers<CWaveDataBuffer>();
 }
 
 bool CWaveOutDevice::IsOpen()
