@@ -6,6 +6,7 @@
 #include "com/ComError.h"
 #include "com/Guid.h"
 #include "com/OleAuto.h"
+#include "com/Picture.h"
 #include "com/Stream.h"
 #include "com/TaskMemory.h"
 #include "com/Unknown.h"
