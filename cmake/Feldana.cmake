@@ -47,7 +47,8 @@ function(feldana_program name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
-# feldana_tests(<name> SOURCES ... [LIBS ...] [LABELS ...]): one GoogleTest program per library folder.
+# feldana_tests(<name> SOURCES ... [LIBS ...] [LABELS ...]): one GoogleTest program per library folder; a
+# program labelled x11 runs under xvfb-run.
 function(feldana_tests name)
     if(NOT FELDANA_TESTS)
         return()
@@ -59,6 +60,10 @@ function(feldana_tests name)
     set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FELDANA_TEST_MEDIA=${CMAKE_BINARY_DIR}/test-media")
     if(ARG_LABELS)
         list(APPEND props LABELS "${ARG_LABELS}")
+    endif()
+    # Screen tests (label x11) run on a virtual X server of their own.
+    if("x11" IN_LIST ARG_LABELS)
+        set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/xvfb-test)
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

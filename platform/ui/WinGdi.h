@@ -208,6 +208,9 @@
 #define DEVICE_FONTTYPE 0x0002
 #define TRUETYPE_FONTTYPE 0x0004
 
+// Device modes are not offered: CreateDC takes none.
+struct DEVMODEA;
+
 struct BITMAP
 {
     LONG bmType;
@@ -348,12 +351,16 @@ extern "C"
 
     // Window contexts. BeginPaint works inside WM_PAINT (and validates the window); a context of GetDC is
     // the client area and may be drawn on at any time on the window's thread; what is drawn shows once the
-    // context is released.
+    // context is released. GetDC of no window or of the desktop is the screen's context: a source of block
+    // transfers from the X11 screen (which fail without a display), never drawn on.
     UI_API HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint);
     UI_API BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
     UI_API HDC WINAPI GetDC(HWND window);
     UI_API int WINAPI ReleaseDC(HWND window, HDC dc);
     UI_API HWND WINAPI WindowFromDC(HDC dc);
+    // A context of the whole screen for the driver "DISPLAY" (no other device is offered); DeleteDC frees
+    // it.
+    UI_API HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* mode);
 
     // Bitmaps.
     UI_API HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
@@ -433,6 +440,7 @@ extern "C"
 } // extern "C"
 
 #define GetObject GetObjectA
+#define CreateDC CreateDCA
 #define LoadBitmap LoadBitmapA
 #define CreateFont CreateFontA
 #define CreateFontIndirect CreateFontIndirectA

@@ -1293,6 +1293,8 @@ UI_API BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param);
 UI_API BOOL EnumWindows(WNDENUMPROC proc, LPARAM param); // the process's top-level windows
 UI_API HWND FindWindow(LPCSTR className, LPCSTR windowName);
 UI_API HWND GetDesktopWindow();
+// GetForegroundWindow and WindowFromPoint also give other programs' windows of the X11 screen; IsWindow,
+// IsWindowVisible, IsIconic, GetWindowRect, GetClientRect and GetWindowThreadProcessId answer for those.
 UI_API HWND GetForegroundWindow();
 UI_API BOOL SetForegroundWindow(HWND hwnd);
 UI_API HWND GetActiveWindow();
@@ -1342,6 +1344,7 @@ UI_API HWND GetFocus();
 UI_API HWND SetCapture(HWND hwnd);
 UI_API BOOL ReleaseCapture();
 UI_API HWND GetCapture();
+// The pointer on the X11 screen when there is one, else Qt's.
 UI_API BOOL GetCursorPos(LPPOINT point);
 UI_API BOOL SetCursorPos(int x, int y);
 UI_API BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
@@ -1439,7 +1442,12 @@ UI_API int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 // named resource of that module (or of the chain when not found there).
 UI_API HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 UI_API HCURSOR SetCursor(HCURSOR cursor);
+// The cursor set for the program; for a thread attached to the input of another program's window (its
+// thread id from GetWindowThreadProcessId), the cursor the screen shows, as a shared icon.
 UI_API HCURSOR GetCursor();
+// Attaching to the input of another program's window needs the X11 screen; the program's own threads
+// share one input state, so attaching two of them changes nothing. False for a zero or equal thread id.
+UI_API BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach);
 UI_API int ShowCursor(BOOL show);
 UI_API BOOL DestroyCursor(HCURSOR cursor);
 UI_API HICON LoadIcon(HINSTANCE instance, LPCSTR name);

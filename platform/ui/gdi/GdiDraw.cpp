@@ -4,6 +4,8 @@
 
 #include "ui/gdi/GdiDraw.h"
 #include "ui/gdi/GdiObjects.h"
+#include "ui/screen/Screen.h"
+#include "win32/Error.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 namespace gdi
 {
@@ -298,6 +301,49 @@ int PaintWithBrush(HDC handle, const RECT* rect, HBRUSH brushHandle, Paint paint
     return paint(dc, *rect, brush);
 }
 
+// The screen's pixels of a rectangle as a 32-bit memory context of their own, (0, 0) at the rectangle's
+// corner; the context is registered while the object lives. Empty when the screen cannot be read.
+class CScreenCopy
+{
+public:
+    CScreenCopy(int x, int y, int width, int height)
+    {
+        if (width <= 0 || height <= 0 || (int64_t)width * height > (int64_t(1) << 28))
+            return;
+        int stride = width * 4;
+        mPixels.reset(new (std::nothrow) uint8_t[(size_t)stride * height]);
+        if (!mPixels || !screen::Grab(x, y, width, height, mPixels.get(), stride))
+            return;
+        mBitmap.type = OBJ_BITMAP;
+        mBitmap.surface.bits = mPixels.get();
+        mBitmap.surface.width = width;
+        mBitmap.surface.height = height;
+        mBitmap.surface.stride = stride;
+        mBitmap.surface.bitsPerPixel = 32;
+        mDc.type = OBJ_MEMDC;
+        mDc.bitmap = &mBitmap;
+        Register(&mDc);
+        mValid = true;
+    }
+    ~CScreenCopy()
+    {
+        if (mValid)
+            Unregister(&mDc);
+        mDc.bitmap = nullptr;
+    }
+    CScreenCopy(const CScreenCopy&) = delete;
+    CScreenCopy& operator=(const CScreenCopy&) = delete;
+
+    bool IsValid() const { return mValid; }
+    SDc* Dc() { return &mDc; }
+
+private:
+    std::unique_ptr<uint8_t[]> mPixels;
+    SBitmap mBitmap;
+    SDc mDc;
+    bool mValid = false;
+};
+
 // The context's surface, when (x, y) lies inside its clip rectangle.
 bool ClippedPixel(HDC handle, int x, int y, SSurface& surface)
 {
@@ -342,6 +388,20 @@ extern "C"
         SDc* src = LookupDc(source);
         if (!src || width < 0 || height < 0)
             return FALSE;
+        if (src->screen)
+        {
+            // The screen's pixels are read once for the rectangle; without a display this fails.
+            CScreenCopy copy(srcX, srcY, width, height);
+            if (!copy.IsValid())
+            {
+                SetLastError(ERROR_INVALID_HANDLE);
+                return FALSE;
+            }
+            SBrushPixels brush(dc, dc->brush, dc->Surface());
+            RopRect(dc, RECT{x, y, x + width, y + height}, rop, Rop3UsesPattern(rop) ? &brush : nullptr,
+                    copy.Dc(), 0, 0);
+            return TRUE;
+        }
         if (!dc->Surface().IsValid() || !src->Surface().IsValid())
             return TRUE; // nothing to draw on or read from
         SBrushPixels brush(dc, dc->brush, dc->Surface());
@@ -378,6 +438,20 @@ extern "C"
             return BitBlt(dest, x, y, width, height, source, srcX, srcY, rop);
         if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
             return TRUE;
+        if (srcDc->screen)
+        {
+            // From a copy of the screen's source rectangle, its extents as given.
+            int left = srcWidth < 0 ? srcX + srcWidth + 1 : srcX,
+                top = srcHeight < 0 ? srcY + srcHeight + 1 : srcY;
+            CScreenCopy copy(left, top, std::abs(srcWidth), std::abs(srcHeight));
+            if (!copy.IsValid())
+            {
+                SetLastError(ERROR_INVALID_HANDLE);
+                return FALSE;
+            }
+            return StretchBlt(dest, x, y, width, height, (HDC)copy.Dc(), srcX - left, srcY - top, srcWidth,
+                              srcHeight, rop);
+        }
         // Nearest pixel sampling; a negative extent on one side only mirrors the picture.
         SSurface src = srcDc->Surface();
         SSurface dst = dc->Surface();

@@ -2,6 +2,7 @@
 #include <QScreen>
 
 #include "ui/gdi/GdiObjects.h"
+#include "ui/screen/Screen.h"
 #include "win32/Error.h"
 
 #include <cstring>
@@ -345,7 +346,7 @@ extern "C"
     BOOL WINAPI DeleteDC(HDC handle)
     {
         SDc* dc = LookupDc(handle);
-        if (!dc || dc->type != OBJ_MEMDC)
+        if (!dc || (dc->type != OBJ_MEMDC && !dc->created))
             return FALSE;
         Unregister(dc);
         ReleaseSelections(dc);
@@ -530,12 +531,17 @@ extern "C"
 
     int WINAPI GetDeviceCaps(HDC handle, int index)
     {
-        if (!LookupDc(handle))
+        SDc* dc = LookupDc(handle);
+        if (!dc)
             return 0;
-        QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                              ? QGuiApplication::primaryScreen()
-                              : nullptr;
-        QSize size = screen ? screen->size() : QSize(0, 0);
+        // The X11 screen when there is one, else Qt's.
+        QScreen* qtScreen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+        QSize size = qtScreen ? qtScreen->size() : QSize(0, 0);
+        int width = 0, height = 0;
+        if (screen::Size(&width, &height))
+            size = QSize(width, height);
         switch (index)
         {
             case TECHNOLOGY:
@@ -549,7 +555,8 @@ extern "C"
             case VERTSIZE:
                 return (int)(size.height() * 25.4 / 96.0 + 0.5);
             case BITSPIXEL:
-                return 32;
+                // Contexts of the screen have its pixels; bitmaps of memory contexts are 32-bit.
+                return dc->screen && screen::BitsPerPixel() ? screen::BitsPerPixel() : 32;
             case PLANES:
                 return 1;
             case NUMCOLORS:

@@ -66,6 +66,8 @@ struct SDc : SObject
     SBitmap* bitmap = nullptr;
     HWND window = nullptr;
     bool paint = false;
+    bool screen = false;  // a context of the whole screen: it reads the screen's pixels, draws nothing
+    bool created = false; // made by CreateDC, deleted with DeleteDC
     SSurface windowSurface;
     SSurface (*surfaceOf)(HWND window) = nullptr; // the window's current client image
     RECT clip{0, 0, 0, 0};                        // device coordinates; used for window contexts

@@ -2,6 +2,9 @@
 
 #include "ui/gdi/GdiObjects.h"
 #include "ui/user/WindowObject.h"
+#include "win32/Error.h"
+
+#include <strings.h>
 
 using namespace gdi;
 
@@ -28,11 +31,13 @@ SSurface WindowSurface(HWND window)
 namespace
 {
 
-// A context of the whole screen: it measures and answers device capabilities; drawing on the screen
-// itself is not offered.
+// A context of the whole screen: it measures, answers device capabilities and is a source of block
+// transfers (the X11 screen's pixels); drawing on the screen itself is not offered.
 HDC ScreenDc()
 {
-    return CreateWindowDc(nullptr, SSurface{}, RECT{0, 0, 0, 0}, false);
+    HDC dc = CreateWindowDc(nullptr, SSurface{}, RECT{0, 0, 0, 0}, false);
+    LookupDc(dc)->screen = true;
+    return dc;
 }
 
 } // namespace
@@ -85,7 +90,7 @@ extern "C"
     int WINAPI ReleaseDC(HWND window, HDC handle)
     {
         SDc* dc = LookupDc(handle);
-        if (!dc || dc->type != OBJ_DC || dc->paint)
+        if (!dc || dc->type != OBJ_DC || dc->paint || dc->created)
             return 0;
         // The screen's context is released with a null window or the desktop's.
         bool matches = dc->window ? dc->window == window : (!window || window == GetDesktopWindow());
@@ -95,6 +100,18 @@ extern "C"
             ui::ClientImageChanged(dc->window, nullptr);
         DestroyWindowDc(dc);
         return 1;
+    }
+
+    HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR, LPCSTR, const DEVMODEA*)
+    {
+        if (!driver || strcasecmp(driver, "DISPLAY") != 0)
+        {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        HDC dc = ScreenDc();
+        LookupDc(dc)->created = true;
+        return dc;
     }
 
     HWND WINAPI WindowFromDC(HDC handle)

@@ -2,9 +2,11 @@
 
 #include "ui/gdi/GdiObjects.h"
 #include "ui/Resources.h"
+#include "ui/screen/Screen.h"
 #include "ui/user/UiLibrary.h"
 #include "ui/user/Window.h"
 #include "win32/Error.h"
+#include "win32/Thread.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,8 +14,10 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace ui
 {
@@ -25,6 +29,8 @@ struct SIconTable
 {
     std::mutex lock;
     std::map<HICON, SIconObject*> icons;
+    // The screen's cursors as icons, by the screen's serial, the oldest first; a few are kept.
+    std::vector<std::pair<unsigned long, HICON>> screenCursors;
 };
 SIconTable* sIconTable = nullptr;
 
@@ -203,9 +209,72 @@ HCURSOR SetCursor(HCURSOR cursor)
     return old;
 }
 
+namespace
+{
+// The cursor the screen shows now, as a shared icon; null when the screen cannot tell.
+HCURSOR ScreenCursor()
+{
+    screen::SCursorImage image;
+    if (!screen::CursorImage(&image) || image.width <= 0 || image.height <= 0)
+        return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(sIconTable->lock);
+        for (const auto& [serial, icon] : sIconTable->screenCursors)
+            if (serial == image.serial)
+                return icon;
+    }
+    QImage picture(image.width, image.height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(picture.scanLine(y), &image.pixels[size_t(y) * image.width], size_t(image.width) * 4);
+    HICON icon = MakeIcon(picture, true, image.hotX, image.hotY, true);
+    std::lock_guard<std::mutex> lock(sIconTable->lock);
+    auto& kept = sIconTable->screenCursors;
+    kept.emplace_back(image.serial, icon);
+    // An animated cursor changes its serial with every picture: the oldest ones go.
+    constexpr size_t kKept = 16;
+    if (kept.size() > kKept)
+    {
+        HICON old = kept.front().second;
+        kept.erase(kept.begin());
+        auto found = sIconTable->icons.find(old);
+        if (found != sIconTable->icons.end())
+        {
+            delete found->second;
+            sIconTable->icons.erase(found);
+        }
+    }
+    return icon;
+}
+} // namespace
+
 HCURSOR GetCursor()
 {
+    // A thread attached to the screen's input sees the cursor the screen shows.
+    if (screen::IsInputAttached(GetCurrentThreadId()))
+        if (HCURSOR shown = ScreenCursor())
+            return shown;
     return sCurrentCursor ? sCurrentCursor : StandardCursor(32512);
+}
+
+BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach)
+{
+    if (attach == 0 || attachTo == 0 || attach == attachTo)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (attach == screen::kScreenInputThread || attachTo == screen::kScreenInputThread)
+    {
+        DWORD thread = attach == screen::kScreenInputThread ? attachTo : attach;
+        if (!screen::AttachInput(thread, doAttach != FALSE))
+        {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    // The program's own threads share one input state already.
+    return TRUE;
 }
 
 int ShowCursor(BOOL show)
@@ -368,6 +437,9 @@ BOOL GetCursorPos(LPPOINT point)
 {
     if (!point)
         return FALSE;
+    // The pointer on the X11 screen when there is one, else Qt's.
+    if (screen::PointerPosition(point))
+        return TRUE;
     QPoint p = QGuiApplication::instance() ? QCursor::pos() : QPoint();
     *point = {p.x(), p.y()};
     return TRUE;
@@ -375,6 +447,8 @@ BOOL GetCursorPos(LPPOINT point)
 
 BOOL SetCursorPos(int x, int y)
 {
+    if (screen::MovePointer(x, y))
+        return TRUE;
     if (!QGuiApplication::instance())
         return FALSE;
     QCursor::setPos(x, y);

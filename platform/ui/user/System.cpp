@@ -1,6 +1,7 @@
 // System metrics and colours, rectangles, and the text, key and colour helpers of the window system.
 
 #include "ui/gdi/GdiObjects.h"
+#include "ui/screen/Screen.h"
 #include "ui/user/Window.h"
 
 #include <QApplication>
@@ -118,8 +119,12 @@ int QtKeyFromVirtualKey(UINT vk)
 namespace
 {
 
+// The X11 screen when there is one, else Qt's.
 QRect ScreenRect()
 {
+    int width = 0, height = 0;
+    if (screen::Size(&width, &height))
+        return QRect(0, 0, width, height);
     if (QGuiApplication::instance() && QGuiApplication::primaryScreen())
         return QGuiApplication::primaryScreen()->geometry();
     return QRect(0, 0, 1024, 768);
@@ -127,6 +132,8 @@ QRect ScreenRect()
 
 QRect VirtualRect()
 {
+    if (screen::Available())
+        return ScreenRect();
     if (QGuiApplication::instance() && QGuiApplication::primaryScreen())
         return QGuiApplication::primaryScreen()->virtualGeometry();
     return ScreenRect();

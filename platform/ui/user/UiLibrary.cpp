@@ -23,12 +23,16 @@ void UiStartup()
     ui::StartIconTable();
     ui::StartMenuTable();
     ui::StartImageLists();
+
+    // 6. The X11 screen's record (its connection is opened on first use).
+    ui::StartScreen();
 }
 
 // In reverse. The records windows and Qt objects still reach during the process's teardown are kept (see
 // each Stop function); only the plain records are freed.
 void UiShutdown()
 {
+    ui::StopScreen();
     ui::StopImageLists();
     ui::StopMenuTable();
     ui::StopIconTable();

@@ -20,5 +20,7 @@ void StartMenuTable();
 void StopMenuTable();
 void StartImageLists();
 void StopImageLists();
+void StartScreen();
+void StopScreen();
 
 } // namespace ui

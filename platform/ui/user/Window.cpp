@@ -2,6 +2,7 @@
 
 #include "ui/CommCtrl.h"
 #include "ui/gdi/GdiObjects.h"
+#include "ui/screen/Screen.h"
 #include "ui/user/MessageQueue.h"
 #include "ui/user/UiLibrary.h"
 #include "ui/WinGdi.h"
@@ -683,6 +684,8 @@ BOOL DestroyWindow(HWND hwnd)
 
 BOOL IsWindow(HWND hwnd)
 {
+    if (screen::IsForeignHandle(hwnd))
+        return screen::WindowExists(screen::ForeignWindow(hwnd)) ? TRUE : FALSE;
     return IsLiveWindow(hwnd) ? TRUE : FALSE;
 }
 
@@ -871,6 +874,16 @@ HANDLE RemoveProp(HWND hwnd, LPCSTR name)
 
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId)
 {
+    // Other programs' windows share the screen's input.
+    if (screen::IsForeignHandle(hwnd))
+    {
+        unsigned long window = screen::ForeignWindow(hwnd);
+        if (!screen::WindowExists(window))
+            return 0;
+        if (processId)
+            *processId = screen::WindowProcess(window);
+        return screen::kScreenInputThread;
+    }
     if (!IsLiveWindow(hwnd))
         return 0;
     if (processId)
@@ -1112,8 +1125,11 @@ HWND GetDesktopWindow()
 
 HWND GetForegroundWindow()
 {
-    QWidget* active = QApplication::activeWindow();
-    return active ? HandleOf(active, true) : nullptr;
+    if (IsUiThread())
+        if (QWidget* active = QApplication::activeWindow())
+            return HandleOf(active, true);
+    // Another program's window, when the screen tells.
+    return screen::ForeignHandle(screen::ForegroundWindow());
 }
 
 BOOL SetForegroundWindow(HWND hwnd)
@@ -1187,6 +1203,9 @@ HWND ChildWindowFromPoint(HWND parent, POINT point)
 
 HWND WindowFromPoint(POINT point)
 {
+    // Qt's widgets are asked on the UI thread only; the screen tells of other programs' windows.
+    if (!IsUiThread())
+        return screen::ForeignHandle(screen::WindowAt(point.x, point.y));
     QWidget* widget = QApplication::widgetAt(QPoint(point.x, point.y));
     if (widget == nullptr)
     {
@@ -1210,7 +1229,7 @@ HWND WindowFromPoint(POINT point)
                 return found;
             }
         }
-        return nullptr;
+        return screen::ForeignHandle(screen::WindowAt(point.x, point.y));
     }
     return HandleOf(widget, true);
 }
@@ -1295,6 +1314,9 @@ BOOL ShowWindow(HWND hwnd, int command)
 
 BOOL IsWindowVisible(HWND hwnd)
 {
+    if (screen::IsForeignHandle(hwnd))
+        return screen::WindowExists(screen::ForeignWindow(hwnd)) &&
+               !screen::WindowIconic(screen::ForeignWindow(hwnd));
     CWindow* w = FindWindowObject(hwnd);
     while (w)
     {
@@ -1340,6 +1362,8 @@ BOOL IsWindowEnabled(HWND hwnd)
 
 BOOL IsIconic(HWND hwnd)
 {
+    if (screen::IsForeignHandle(hwnd))
+        return screen::WindowIconic(screen::ForeignWindow(hwnd)) ? TRUE : FALSE;
     CWindow* w = FindWindowObject(hwnd);
     if (!w || w->IsChild())
         return FALSE;
@@ -1484,16 +1508,21 @@ void SendSizeAndMove(CWindow* w)
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect)
 {
+    if (screen::IsForeignHandle(hwnd))
+    {
+        SIZE size;
+        if (!rect || !screen::WindowClientSize(screen::ForeignWindow(hwnd), &size))
+            return FALSE;
+        *rect = {0, 0, size.cx, size.cy};
+        return TRUE;
+    }
     CWindow* w = Require(hwnd);
     if (!w || !rect)
         return FALSE;
     if (w->client)
         *rect = {0, 0, w->client->width(), w->client->height()};
     else if (hwnd == GetDesktopWindow())
-    {
-        QRect s = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
-        *rect = {0, 0, s.width(), s.height()};
-    }
+        *rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     else
         *rect = {0, 0, 0, 0};
     return TRUE;
@@ -1501,15 +1530,18 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect)
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect)
 {
+    if (screen::IsForeignHandle(hwnd))
+        return rect && screen::WindowRect(screen::ForeignWindow(hwnd), rect) ? TRUE : FALSE;
     CWindow* w = Require(hwnd);
     if (!w || !rect)
         return FALSE;
     if (!w->frame)
     {
-        QRect s = hwnd == GetDesktopWindow() && QGuiApplication::primaryScreen()
-                      ? QGuiApplication::primaryScreen()->geometry()
-                      : QRect();
-        *rect = {s.left(), s.top(), s.left() + s.width(), s.top() + s.height()};
+        // The desktop's rectangle is the screen's.
+        if (hwnd == GetDesktopWindow())
+            *rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        else
+            *rect = {0, 0, 0, 0};
         return TRUE;
     }
     QPoint origin =
