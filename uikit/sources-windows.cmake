@@ -7,6 +7,7 @@ list(APPEND UIKIT_SOURCES
     RepeatPrompter.cpp
     IpPrompter.cpp
     IpUtils.cpp
+    ProgressDialog.cpp
 )
 list(APPEND UIKIT_PICTURES
     res/splash.png
@@ -24,6 +25,7 @@ feldana_tests(uikit_window_tests SOURCES
     tests/WindowTestMain.cpp
     tests/PrompterTest.cpp
     tests/ResourcesTest.cpp
+    tests/ProgressDialogTest.cpp
     LIBS uikit)
 if(TARGET uikit_window_tests)
     target_compile_definitions(uikit_window_tests PRIVATE FELDANA_GRAB_FOLDER="${CMAKE_BINARY_DIR}/grabs")

@@ -25,3 +25,4 @@
 #include "uikit/RepeatPrompter.h"
 #include "uikit/Resource.h"
 #include "uikit/Selector.h"
+#include "uikit/ProgressDialog.h"
