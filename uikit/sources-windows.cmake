@@ -8,6 +8,14 @@ list(APPEND UIKIT_SOURCES
     IpPrompter.cpp
     IpUtils.cpp
     ProgressDialog.cpp
+    EntryField.cpp
+    EntryCombo.cpp
+    BitmapCheckBox.cpp
+    ColorStatic.cpp
+    DrawComboBox.cpp
+    FontEntry.cpp
+    FontCombo.cpp
+    FontSizeCombo.cpp
 )
 list(APPEND UIKIT_PICTURES
     res/splash.png
@@ -26,6 +34,7 @@ feldana_tests(uikit_window_tests SOURCES
     tests/PrompterTest.cpp
     tests/ResourcesTest.cpp
     tests/ProgressDialogTest.cpp
+    tests/ControlsTest.cpp
     LIBS uikit)
 if(TARGET uikit_window_tests)
     target_compile_definitions(uikit_window_tests PRIVATE FELDANA_GRAB_FOLDER="${CMAKE_BINARY_DIR}/grabs")

@@ -1248,8 +1248,13 @@ public:
         {
             case CB_ADDSTRING:
             {
-                QString text = (mOwnerDraw && !(Style() & CBS_HASSTRINGS)) ? QString() : ArgText(lParam);
-                int at = (Style() & CBS_SORT) ? SortedPosition(Items(), text) : count;
+                bool dataOnly = mOwnerDraw && !(Style() & CBS_HASSTRINGS);
+                QString text = dataOnly ? QString() : ArgText(lParam);
+                int at = count;
+                if ((Style() & CBS_SORT) && dataOnly)
+                    at = OwnerSortedPosition((ULONG_PTR)lParam);
+                else if (Style() & CBS_SORT)
+                    at = SortedPosition(Items(), text);
                 int index = Insert(at, text);
                 if (mOwnerDraw && !(Style() & CBS_HASSTRINGS))
                     mCombo->setItemData(index, QVariant::fromValue<qulonglong>((qulonglong)lParam),
@@ -1269,6 +1274,7 @@ public:
                 int index = (int)wParam;
                 if (index < 0 || index >= count)
                     return CB_ERR;
+                NotifyDeleted(index);
                 mCombo->blockSignals(true);
                 mCombo->removeItem(index);
                 mCombo->blockSignals(false);
@@ -1276,6 +1282,8 @@ public:
                 return mCombo->count();
             }
             case CB_RESETCONTENT:
+                for (int i = count - 1; i >= 0; --i)
+                    NotifyDeleted(i);
                 mCombo->blockSignals(true);
                 mCombo->clear();
                 mCombo->blockSignals(false);
@@ -1435,6 +1443,12 @@ public:
             case WM_SETFOCUS:
             case WM_KILLFOCUS:
                 return FocusCommand(message, CBN_SETFOCUS, CBN_KILLFOCUS, true, handled);
+            case WM_DESTROY:
+                // The owner frees what it attached to the items.
+                for (int i = count - 1; i >= 0; --i)
+                    NotifyDeleted(i);
+                handled = false;
+                return 0;
             case WM_WINDOWPOSCHANGING:
                 if (lParam)
                 {
@@ -1453,6 +1467,46 @@ public:
     void RememberDroppedHeight(int height) { mDroppedHeight = height; }
 
 private:
+    ULONG_PTR Data(int index) const { return (ULONG_PTR)mCombo->itemData(index, Qt::UserRole).toULongLong(); }
+
+    // A sorted owner-draw combo box without strings asks its owner where a new item goes: before the
+    // first item that compares greater (the new item is itemID1, -1 as it is not in the list yet).
+    int OwnerSortedPosition(ULONG_PTR data) const
+    {
+        int count = mCombo->count();
+        for (int i = 0; i < count; ++i)
+        {
+            COMPAREITEMSTRUCT compare{};
+            compare.CtlType = ODT_COMBOBOX;
+            compare.CtlID = (UINT)Id();
+            compare.hwndItem = Hwnd();
+            compare.itemID1 = (UINT)-1;
+            compare.itemData1 = data;
+            compare.itemID2 = (UINT)i;
+            compare.itemData2 = Data(i);
+            if (!IsLiveWindow(Parent()))
+                return count;
+            if ((int)SendMessage(Parent(), WM_COMPAREITEM, (WPARAM)Id(), (LPARAM)&compare) < 0)
+                return i;
+        }
+        return count;
+    }
+
+    // The owner of an owner-draw combo box hears of every item that goes, with its data.
+    void NotifyDeleted(int index) const
+    {
+        // Also while the parent is being destroyed: it hears of its children's items before it goes.
+        if (!mOwnerDraw || !FindWindowObject(Parent()))
+            return;
+        DELETEITEMSTRUCT item{};
+        item.CtlType = ODT_COMBOBOX;
+        item.CtlID = (UINT)Id();
+        item.itemID = (UINT)index;
+        item.hwndItem = Hwnd();
+        item.itemData = Data(index);
+        SendMessage(Parent(), WM_DELETEITEM, (WPARAM)Id(), (LPARAM)&item);
+    }
+
     CComboWidget* mCombo;
     COwnerDrawDelegate* mDelegate = nullptr;
     bool mOwnerDraw = false;
