@@ -16,6 +16,9 @@ list(APPEND UIKIT_SOURCES
     FontEntry.cpp
     FontCombo.cpp
     FontSizeCombo.cpp
+    SkinFolder.cpp
+    SkinLocation.cpp
+    SkinWindowLocation.cpp
 )
 list(APPEND UIKIT_PICTURES
     res/splash.png
@@ -35,6 +38,7 @@ feldana_tests(uikit_window_tests SOURCES
     tests/ResourcesTest.cpp
     tests/ProgressDialogTest.cpp
     tests/ControlsTest.cpp
+    tests/SkinTest.cpp
     LIBS uikit)
 if(TARGET uikit_window_tests)
     target_compile_definitions(uikit_window_tests PRIVATE FELDANA_GRAB_FOLDER="${CMAKE_BINARY_DIR}/grabs")

@@ -34,3 +34,6 @@
 #include "uikit/FontEntry.h"
 #include "uikit/FontCombo.h"
 #include "uikit/FontSizeCombo.h"
+#include "uikit/SkinFolder.h"
+#include "uikit/SkinLocation.h"
+#include "uikit/SkinWindowLocation.h"
