@@ -19,6 +19,10 @@ list(APPEND UIKIT_SOURCES
     SkinFolder.cpp
     SkinLocation.cpp
     SkinWindowLocation.cpp
+    DirectShow.cpp
+    SplashWindow.cpp
+    AboutDialog.cpp
+    OstrelApp.cpp
 )
 list(APPEND UIKIT_PICTURES
     res/splash.png
@@ -39,7 +43,10 @@ feldana_tests(uikit_window_tests SOURCES
     tests/ProgressDialogTest.cpp
     tests/ControlsTest.cpp
     tests/SkinTest.cpp
+    tests/ApplicationTest.cpp
     LIBS uikit)
 if(TARGET uikit_window_tests)
-    target_compile_definitions(uikit_window_tests PRIVATE FELDANA_GRAB_FOLDER="${CMAKE_BINARY_DIR}/grabs")
+    # The version every deliverable's record carries, as the About box shows it.
+    target_compile_definitions(uikit_window_tests PRIVATE FELDANA_GRAB_FOLDER="${CMAKE_BINARY_DIR}/grabs"
+                                                          FELDANA_TEST_FULL_VERSION="${PROJECT_VERSION}")
 endif()

@@ -37,3 +37,7 @@
 #include "uikit/SkinFolder.h"
 #include "uikit/SkinLocation.h"
 #include "uikit/SkinWindowLocation.h"
+#include "uikit/AboutDialog.h"
+#include "uikit/DirectShow.h"
+#include "uikit/OstrelApp.h"
+#include "uikit/SplashWindow.h"

@@ -1443,6 +1443,23 @@ public:
             case WM_SETFOCUS:
             case WM_KILLFOCUS:
                 return FocusCommand(message, CBN_SETFOCUS, CBN_KILLFOCUS, true, handled);
+            case WM_CUT:
+            case WM_COPY:
+            case WM_PASTE:
+            case WM_CLEAR:
+                // The edit field's clipboard commands; a drop-down list has none.
+                if (QLineEdit* edit = mCombo->lineEdit())
+                {
+                    if (message == WM_CUT)
+                        edit->cut();
+                    else if (message == WM_COPY)
+                        edit->copy();
+                    else if (message == WM_PASTE)
+                        edit->paste();
+                    else
+                        edit->del();
+                }
+                return 0;
             case WM_DESTROY:
                 // The owner frees what it attached to the items.
                 for (int i = count - 1; i >= 0; --i)
