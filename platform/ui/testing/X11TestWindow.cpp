@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -26,7 +27,10 @@ CX11TestWindow::CX11TestWindow(int x, int y, int width, int height) : mWidth(wid
 {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name || !(mDisplay = XOpenDisplay(name)))
+    {
+        std::fprintf(stderr, "test window: cannot open the display \"%s\"\n", name ? name : "");
         return;
+    }
     int screen = DefaultScreen(mDisplay);
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True; // no window manager moves it
@@ -53,7 +57,10 @@ CX11TestWindow::CX11TestWindow(int x, int y, int width, int height) : mWidth(wid
     if (mapped)
         mWindow = window;
     else
+    {
+        std::fprintf(stderr, "test window: not shown within 5 seconds\n");
         XDestroyWindow(mDisplay, window);
+    }
     Sync();
 }
 
