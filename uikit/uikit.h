@@ -8,6 +8,7 @@
 #include "uikit/Registry.h"
 #include "uikit/DirectoryPrompter.h"
 #include "uikit/BitmapCapture.h"
+#include "uikit/BitmapWindow.h"
 #include "uikit/DirectoryUtils.h"
 #include "uikit/DrawingUtils.h"
 #include "uikit/DropFileList.h"
