@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,8 @@ struct SObject
     uint32_t magic = kMagic;
     DWORD type = 0; // OBJ_*
     bool stock = false;
-    int selections = 0; // device contexts that have it selected
+    // Device contexts that have it selected; stock objects are selected by contexts on any thread.
+    std::atomic<int> selections{0};
     virtual ~SObject();
 };
 

@@ -200,3 +200,37 @@ TEST_F(ScreenX11Test, AttachedInputSeesTheCursorTheScreenShows)
     EXPECT_EQ(GetCursor(), own);
     EXPECT_FALSE(AttachThreadInput(GetCurrentThreadId(), input, FALSE)); // not attached any more
 }
+
+TEST_F(ScreenX11Test, ThreadsReadTheScreenAndItsCursorAtOnce)
+{
+    CX11TestWindow window(600, 100, 40, 30);
+    ASSERT_TRUE(window.IsOpen());
+    window.Paint(Pattern);
+    window.SetCursor(4, 4, RGB(0, 255, 255), 0, 0);
+    window.MovePointer(610, 110);
+
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(
+            [t, &wrong]
+            {
+                HDC screen = GetDC(nullptr);
+                DWORD input = GetWindowThreadProcessId(WindowFromPoint(POINT{610, 110}), nullptr);
+                bool attached = AttachThreadInput(GetCurrentThreadId(), input, TRUE) != FALSE;
+                for (int i = 0; i < 20; ++i)
+                {
+                    CDib copy(40, 30);
+                    POINT p{};
+                    if (!BitBlt(copy.Dc(), 0, 0, 40, 30, screen, 600, 100, SRCCOPY) ||
+                        copy.At(25, 20) != Pattern(25, 20) || !GetCursorPos(&p) || !attached ||
+                        !DrawIcon(copy.Dc(), 0, 0, GetCursor()) || copy.At(1, 1) != RGB(0, 255, 255))
+                        ++wrong[t];
+                }
+                AttachThreadInput(GetCurrentThreadId(), input, FALSE);
+                ReleaseDC(nullptr, screen);
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
