@@ -5,6 +5,7 @@
 #include "winkit/DateTime.h"
 #include "winkit/Export.h"
 #include "winkit/FileUtils.h"
+#include "winkit/HotKeyListener.h"
 #include "winkit/Library.h"
 #include "winkit/Version.h"
 #include "winkit/WindowsProgressAction.h"

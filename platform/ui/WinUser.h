@@ -1351,6 +1351,19 @@ UI_API BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 UI_API UINT GetDoubleClickTime();
 UI_API BOOL MessageBeep(UINT type);
 
+// Hot keys: key combinations of the whole display, grabbed on the X root window in every state of the
+// lock keys. A press posts WM_HOTKEY (wParam the id, lParam MAKELPARAM(modifiers, key)) to the window, or
+// to the registering thread's queue for a null window. A combination registered already (here or by
+// another program) fails with ERROR_HOTKEY_ALREADY_REGISTERED; without a display registration fails.
+// UI thread only.
+#define MOD_ALT 0x0001
+#define MOD_CONTROL 0x0002
+#define MOD_SHIFT 0x0004
+#define MOD_WIN 0x0008
+#define MOD_NOREPEAT 0x4000
+UI_API BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey);
+UI_API BOOL UnregisterHotKey(HWND hwnd, int id);
+
 // Messages. SendMessage runs the window procedure at once on the window's thread; from another thread it
 // blocks until the UI thread has answered. PostMessage queues and is safe from any thread; messages
 // posted by one thread arrive in the order posted.

@@ -1,4 +1,5 @@
 #include "win32/Keyboard.h"
+#include "win32/KeySyms.h"
 
 #include <X11/keysym.h>
 #include <X11/XKBlib.h>
@@ -242,6 +243,16 @@ bool IsLockKey(int vk)
     return vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL;
 }
 } // namespace
+
+int VirtualKeyToKeySyms(int virtualKey, unsigned long* syms, int max)
+{
+    KeySym all[8];
+    int n = KeySymsFor(virtualKey, all);
+    int filled = 0;
+    for (; filled < n && filled < max; ++filled)
+        syms[filled] = all[filled];
+    return filled;
+}
 
 extern "C"
 {

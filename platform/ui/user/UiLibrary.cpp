@@ -26,12 +26,16 @@ void UiStartup()
 
     // 6. The X11 screen's record (its connection is opened on first use).
     ui::StartScreen();
+
+    // 7. The hot keys, which post to windows and threads.
+    ui::StartHotKeys();
 }
 
 // In reverse. The records windows and Qt objects still reach during the process's teardown are kept (see
 // each Stop function); only the plain records are freed.
 void UiShutdown()
 {
+    ui::StopHotKeys();
     ui::StopScreen();
     ui::StopImageLists();
     ui::StopMenuTable();

@@ -22,5 +22,7 @@ void StartImageLists();
 void StopImageLists();
 void StartScreen();
 void StopScreen();
+void StartHotKeys();
+void StopHotKeys();
 
 } // namespace ui

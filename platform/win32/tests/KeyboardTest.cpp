@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/testing/XTestInput.h"
+
 #include <csignal>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <memory>
 #include <poll.h>
 #include <string>
@@ -67,9 +68,8 @@ bool HaveXvfb()
     return system("command -v Xvfb > /dev/null 2>&1") == 0;
 }
 
-// Presses keys through the XTest extension on a connection of our own, and reads them back through
-// GetKeyState. Runs in a child process, so the keyboard's connection is made for this display. The X
-// functions are looked up at run time: the test program does not link the X libraries itself.
+// Presses keys through XTest and reads them back through GetKeyState. Runs in a child process, so the
+// keyboard's connection is made for this display.
 int PressAndRead()
 {
     // Servers started at the same moment by other tests can race for a display number: try again.
@@ -83,26 +83,10 @@ int PressAndRead()
     if (!server)
         return 10;
     setenv("DISPLAY", server->Display().c_str(), 1);
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
-    void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!x11 || !xtst)
-        return 11;
-    auto openDisplay = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-    auto closeDisplay = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
-    auto keycode = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(x11, "XKeysymToKeycode"));
-    auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(x11, "XSync"));
-    auto fake =
-        reinterpret_cast<int (*)(void*, unsigned int, int, unsigned long)>(dlsym(xtst, "XTestFakeKeyEvent"));
-    if (!openDisplay || !closeDisplay || !keycode || !sync || !fake)
-        return 12;
-    void* display = openDisplay(server->Display().c_str());
-    if (!display)
+    CXTestInput input(server->Display());
+    if (!input.IsOpen())
         return 13;
-    auto press = [&](unsigned long sym, bool down)
-    {
-        fake(display, keycode(display, sym), down ? 1 : 0, 0);
-        sync(display, 0);
-    };
+    auto press = [&](unsigned long sym, bool down) { input.Key(sym, down); };
     const unsigned long kShiftL = 0xFFE1, kCapsLock = 0xFFE5, kA = 'a';
 
     if (GetKeyState(VK_SHIFT) != 0 || GetKeyState('A') != 0)
@@ -123,7 +107,6 @@ int PressAndRead()
     press(kCapsLock, false);
     if (GetKeyState(VK_CAPITAL) != 1 || GetAsyncKeyState(VK_CAPITAL) != 0)
         return 4;
-    closeDisplay(display);
     return 0;
 }
 } // namespace
