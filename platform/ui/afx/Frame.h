@@ -56,7 +56,14 @@ public:
                         CWnd* parent = nullptr, UINT id = 0);
     virtual BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
                           CWnd* parent = nullptr, UINT id = 0);
-    using CWnd::CreateEx;
+    // The window base's position form, unchanged. Declared here rather than brought in with its rectangle
+    // form, which would make a call of the rectangle form above ambiguous.
+    BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int width,
+                  int height, HWND parent, HMENU idOrMenu, LPVOID param = nullptr) override
+    {
+        return CWnd::CreateEx(exStyle, className, windowName, style, x, y, width, height, parent, idOrMenu,
+                              param);
+    }
 };
 
 // Control-bar styles (the bar's own bits).
