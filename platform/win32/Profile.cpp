@@ -18,9 +18,10 @@
 
 namespace
 {
-std::mutex& ProfileLock()
+// Recursive: a batch holds it from its start to its end while its thread goes on calling the functions.
+std::recursive_mutex& ProfileLock()
 {
-    static std::mutex lock;
+    static std::recursive_mutex lock;
     return lock;
 }
 
@@ -249,38 +250,130 @@ DWORD CopyText(const std::string& text, LPSTR buffer, DWORD size)
     return static_cast<DWORD>(count);
 }
 
+// The batch in progress (StProfileBatch): the file as read at its start with the batch's changes.
+struct SBatch
+{
+    int depth = 0;
+    bool active = false; // false: the file could not be read, and nothing is batched
+    std::string fileName;
+    SIniFile ini;
+    bool exists = false;
+    bool redirected = false; // written to the per-user copy, which does not exist yet
+    bool changed = false;
+};
+
+SBatch& Batch()
+{
+    static SBatch batch;
+    return batch;
+}
+
+// The batch's file when the name is the batch's, else null.
+SIniFile* BatchFile(LPCSTR fileName)
+{
+    SBatch& batch = Batch();
+    if (batch.depth == 0 || !batch.active || fileName == nullptr || batch.fileName != fileName)
+        return nullptr;
+    return &batch.ini;
+}
+
 // The value of a key, or false when the file, section or key is missing.
 bool ReadValue(LPCSTR section, LPCSTR key, LPCSTR fileName, std::string& value)
 {
-    SIniFile ini;
+    SIniFile read;
     bool exists = false;
-    if (fileName == nullptr || !ReadIni(UUserFolders::GetReadPath(fileName), ini, exists) || !exists)
+    const SIniFile* ini = BatchFile(fileName);
+    if (ini != nullptr)
+        exists = Batch().exists;
+    else if (fileName != nullptr && ReadIni(UUserFolders::GetReadPath(fileName), read, exists))
+        ini = &read;
+    if (ini == nullptr || !exists)
     {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
-    const long line = ini.FindKey(ini.FindSection(section), key);
+    const long line = ini->FindKey(ini->FindSection(section), key);
     if (line < 0)
     {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
-    value = ini.lines[static_cast<size_t>(line)].value;
+    value = ini->lines[static_cast<size_t>(line)].value;
     SetLastError(ERROR_SUCCESS);
     return true;
+}
+enum EChange
+{
+    kUntouched, // nothing to delete
+    kSameValue, // the key already holds the value as written
+    kChanged
+};
+
+// One write of WritePrivateProfileString applied to the lines of a file.
+EChange ChangeIni(SIniFile& ini, LPCSTR section, LPCSTR key, LPCSTR value)
+{
+    const long at = ini.FindSection(section);
+    if (key == nullptr)
+    {
+        if (at < 0)
+            return kUntouched;
+        ini.lines.erase(ini.lines.begin() + at, ini.lines.begin() + static_cast<long>(ini.SectionEnd(at)));
+        if (ini.lines.empty())
+            ini.endsWithLineEnd = true;
+        return kChanged;
+    }
+    const long line = ini.FindKey(at, key);
+    if (value == nullptr)
+    {
+        if (line < 0)
+            return kUntouched;
+        ini.lines.erase(ini.lines.begin() + line);
+        return kChanged;
+    }
+    if (line >= 0)
+    {
+        SLine& existing = ini.lines[static_cast<size_t>(line)];
+        const std::string text = existing.name + "=" + value;
+        if (existing.text == text)
+            return kSameValue;
+        existing = Classify(text);
+    }
+    else if (at >= 0)
+    {
+        // After the section's last line that is not blank, so that a blank line before the next section
+        // stays where it is.
+        size_t insert = ini.SectionEnd(at);
+        while (insert > static_cast<size_t>(at) + 1 && Trim(ini.lines[insert - 1].text).empty())
+            --insert;
+        if (insert == ini.lines.size())
+            ini.endsWithLineEnd = true;
+        ini.lines.insert(ini.lines.begin() + static_cast<long>(insert),
+                         Classify(std::string(key) + "=" + value));
+    }
+    else
+    {
+        ini.endsWithLineEnd = true;
+        ini.lines.push_back(Classify("[" + std::string(section) + "]"));
+        ini.lines.push_back(Classify(std::string(key) + "=" + value));
+    }
+    return kChanged;
 }
 } // namespace
 
 extern "C" DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
                                                  DWORD size, LPCSTR fileName)
 {
-    std::lock_guard<std::mutex> guard(ProfileLock());
+    std::lock_guard<std::recursive_mutex> guard(ProfileLock());
     if (section == nullptr || key == nullptr)
     {
-        SIniFile ini;
+        SIniFile read;
         bool exists = false;
-        if (fileName != nullptr)
-            ReadIni(UUserFolders::GetReadPath(fileName), ini, exists);
+        const SIniFile* batched = BatchFile(fileName);
+        if (batched != nullptr)
+            exists = Batch().exists;
+        else if (fileName != nullptr)
+            ReadIni(UUserFolders::GetReadPath(fileName), read, exists);
+        const SIniFile& ini = batched != nullptr ? *batched : read;
         std::vector<std::string> names;
         if (section == nullptr)
         {
@@ -319,7 +412,7 @@ extern "C" UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT def
 {
     if (section == nullptr || key == nullptr)
         return static_cast<UINT>(defaultValue);
-    std::lock_guard<std::mutex> guard(ProfileLock());
+    std::lock_guard<std::recursive_mutex> guard(ProfileLock());
     std::string value;
     if (!ReadValue(section, key, fileName, value))
         return static_cast<UINT>(defaultValue);
@@ -337,7 +430,15 @@ extern "C" BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LP
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::lock_guard<std::mutex> guard(ProfileLock());
+    std::lock_guard<std::recursive_mutex> guard(ProfileLock());
+    if (SIniFile* batched = BatchFile(fileName))
+    {
+        // Written when the batch ends.
+        const EChange change = ChangeIni(*batched, section, key, value);
+        SBatch& batch = Batch();
+        batch.changed = batch.changed || change == kChanged || (change == kSameValue && batch.redirected);
+        return TRUE;
+    }
     const std::string writePath = UUserFolders::GetWritePath(fileName);
     // The first write of a redirected file starts from the program's copy.
     const std::string readPath = UUserFolders::GetReadPath(fileName);
@@ -348,49 +449,44 @@ extern "C" BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LP
         SetLastErrorFromErrno();
         return FALSE;
     }
-    const long at = ini.FindSection(section);
-    if (key == nullptr)
-    {
-        if (at < 0)
-            return TRUE;
-        ini.lines.erase(ini.lines.begin() + at, ini.lines.begin() + static_cast<long>(ini.SectionEnd(at)));
-        if (ini.lines.empty())
-            ini.endsWithLineEnd = true;
-        return WriteIni(writePath, ini) ? TRUE : FALSE;
-    }
-    const long line = ini.FindKey(at, key);
-    if (value == nullptr)
-    {
-        if (line < 0)
-            return TRUE;
-        ini.lines.erase(ini.lines.begin() + line);
-        return WriteIni(writePath, ini) ? TRUE : FALSE;
-    }
-    if (line >= 0)
-    {
-        SLine& existing = ini.lines[static_cast<size_t>(line)];
-        const std::string text = existing.name + "=" + value;
-        if (existing.text == text && writePath == readPath)
-            return TRUE;
-        existing = Classify(text);
-    }
-    else if (at >= 0)
-    {
-        // After the section's last line that is not blank, so that a blank line before the next section
-        // stays where it is.
-        size_t insert = ini.SectionEnd(at);
-        while (insert > static_cast<size_t>(at) + 1 && Trim(ini.lines[insert - 1].text).empty())
-            --insert;
-        if (insert == ini.lines.size())
-            ini.endsWithLineEnd = true;
-        ini.lines.insert(ini.lines.begin() + static_cast<long>(insert),
-                         Classify(std::string(key) + "=" + value));
-    }
-    else
-    {
-        ini.endsWithLineEnd = true;
-        ini.lines.push_back(Classify("[" + std::string(section) + "]"));
-        ini.lines.push_back(Classify(std::string(key) + "=" + value));
-    }
+    const EChange change = ChangeIni(ini, section, key, value);
+    // A value written again as it is still makes the per-user copy of a redirected file.
+    if (change == kUntouched || (change == kSameValue && writePath == readPath))
+        return TRUE;
     return WriteIni(writePath, ini) ? TRUE : FALSE;
+}
+
+StProfileBatch::StProfileBatch(LPCSTR fileName)
+{
+    ProfileLock().lock();
+    SBatch& batch = Batch();
+    if (batch.depth++ > 0 || fileName == nullptr || *fileName == '\0')
+        return;
+    batch.fileName = fileName;
+    batch.changed = false;
+    const std::string readPath = UUserFolders::GetReadPath(fileName);
+    const std::string redirect = UUserFolders::GetRedirectPath(fileName);
+    batch.redirected = !redirect.empty() && redirect != readPath;
+    batch.active = ReadIni(readPath, batch.ini, batch.exists);
+}
+
+StProfileBatch::~StProfileBatch()
+{
+    End();
+}
+
+BOOL StProfileBatch::End()
+{
+    if (mEnded)
+        return mResult;
+    mEnded = true;
+    SBatch& batch = Batch();
+    if (--batch.depth == 0)
+    {
+        if (batch.active && batch.changed)
+            mResult = WriteIni(UUserFolders::GetWritePath(batch.fileName.c_str()), batch.ini) ? TRUE : FALSE;
+        batch = SBatch();
+    }
+    ProfileLock().unlock();
+    return mResult;
 }

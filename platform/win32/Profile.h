@@ -39,3 +39,26 @@ extern "C"
 #define GetPrivateProfileString GetPrivateProfileStringA
 #define GetPrivateProfileInt GetPrivateProfileIntA
 #define WritePrivateProfileString WritePrivateProfileStringA
+
+// Not of Windows: several writes to one ini file made as one. While the batch lives, the reads and writes of
+// its thread that name the file by the same text as the batch see and change a copy held in memory, and
+// End (or the destructor) writes the file once, atomically, when anything changed. Other threads wait for
+// the ini functions until the batch ends, and a process that dies inside a batch leaves the file as it was
+// before it. A batch inside another on the same thread joins the outer one. Build and end a batch on the
+// same thread.
+class WIN32_API StProfileBatch
+{
+public:
+    explicit StProfileBatch(LPCSTR fileName);
+    ~StProfileBatch();
+    StProfileBatch(const StProfileBatch&) = delete;
+    StProfileBatch& operator=(const StProfileBatch&) = delete;
+
+    // Writes the file when the batch changed it; FALSE when that write failed, which leaves the file as it
+    // was. A joined batch writes nothing itself. Later calls return the same result.
+    BOOL End();
+
+private:
+    bool mEnded = false;
+    BOOL mResult = TRUE;
+};

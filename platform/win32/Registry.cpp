@@ -589,9 +589,10 @@ struct SCache
     SContent content;
 };
 
-std::mutex& RegistryLock()
+// Recursive: a batch holds it from its start to its end while its thread goes on calling the functions.
+std::recursive_mutex& RegistryLock()
 {
-    static std::mutex lock;
+    static std::recursive_mutex lock;
     return lock;
 }
 
@@ -700,10 +701,34 @@ private:
     DWORD mError = ERROR_SUCCESS;
 };
 
+// The batch in progress (StRegistryBatch). Its thread holds the registry lock and the store's file lock
+// from the batch's start to its end, so the cache is the store: changes are made there and saved once.
+struct SBatch
+{
+    int depth = 0;
+    EStore store = kUserStore;
+    StStoreLock* fileLock = nullptr; // null: the lock could not be taken, and nothing is batched
+    bool changed = false;
+};
+
+SBatch& Batch()
+{
+    static SBatch batch;
+    return batch;
+}
+
+bool Batching(EStore store)
+{
+    const SBatch& batch = Batch();
+    return batch.depth > 0 && batch.fileLock != nullptr && batch.store == store;
+}
+
 // Reads the store into the cache unless the cache already holds what the file holds. With the lock held a
 // broken file is set aside at once; without it, the lock is taken first so that no writer is overtaken.
 void Refresh(EStore store, bool locked)
 {
+    if (Batching(store))
+        return;
     SCache& cache = CacheOf(store);
     const std::string path = StorePath(store);
     if (cache.valid && cache.path == path)
@@ -888,6 +913,14 @@ template <typename TChange>
 LSTATUS Change(ERoot root, TChange change)
 {
     const EStore store = StoreOf(root);
+    if (Batching(store))
+    {
+        // Every change fails before it touches the content, so the batch's content takes it in place.
+        bool changed = false;
+        const LSTATUS status = change(CacheOf(store).content, changed);
+        Batch().changed = Batch().changed || changed;
+        return status;
+    }
     const std::string path = StorePath(store);
     if (!UUserFolders::MakeFolders(UUserFolders::GetUserFolder()))
         return ERROR_ACCESS_DENIED;
@@ -979,7 +1012,7 @@ extern "C" LSTATUS WINAPI RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM a
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    std::lock_guard<std::mutex> guard(RegistryLock());
+    std::lock_guard<std::recursive_mutex> guard(RegistryLock());
     SSubKey named;
     const LSTATUS status = ResolveSubKey(key, subKey, named);
     if (status != ERROR_SUCCESS)
@@ -1000,7 +1033,7 @@ extern "C" LSTATUS WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR,
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    std::lock_guard<std::mutex> guard(RegistryLock());
+    std::lock_guard<std::recursive_mutex> guard(RegistryLock());
     SSubKey named;
     const LSTATUS resolved = ResolveSubKey(key, subKey, named);
     if (resolved != ERROR_SUCCESS)
@@ -1055,7 +1088,7 @@ extern "C" LSTATUS WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, 
 {
     if (data != nullptr && dataSize == nullptr)
         return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> guard(RegistryLock());
+    std::lock_guard<std::recursive_mutex> guard(RegistryLock());
     SKey* found = nullptr;
     const LSTATUS status = FindFor(key, KEY_QUERY_VALUE, found);
     if (status != ERROR_SUCCESS)
@@ -1074,7 +1107,7 @@ extern "C" LSTATUS WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWOR
     const std::string name = valueName != nullptr ? valueName : "";
     if (name.size() > REG_MAX_VALUE_NAME)
         return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> guard(RegistryLock());
+    std::lock_guard<std::recursive_mutex> guard(RegistryLock());
     SResolved at;
     const LSTATUS status = ResolveFor(key, KEY_SET_VALUE, at);
     if (status != ERROR_SUCCESS)
@@ -1110,7 +1143,7 @@ extern "C" LSTATUS WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWOR
 
 extern "C" LSTATUS WINAPI RegDeleteValueA(HKEY key, LPCSTR valueName)
 {
-    std::lock_guard<std::mutex> guard(RegistryLock());
+    std::lock_guard<std::recursive_mutex> guard(RegistryLock());
     SResolved at;
     const LSTATUS status = ResolveFor(key, KEY_SET_VALUE, at);
     if (status != ERROR_SUCCESS)
@@ -1137,7 +1170,7 @@ extern "C" LSTATUS WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey)
 {
     if (subKey == nullptr)
         return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> guard(RegistryLock());
+    std::lock_guard<std::recursive_mutex> guard(RegistryLock());
     SSubKey named;
     const LSTATUS status = ResolveSubKey(key, subKey, named);
     if (status != ERROR_SUCCESS)
@@ -1168,7 +1201,7 @@ extern "C" LSTATUS WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWO
 {
     if (name == nullptr || nameSize == nullptr)
         return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> guard(RegistryLock());
+    std::lock_guard<std::recursive_mutex> guard(RegistryLock());
     SKey* found = nullptr;
     const LSTATUS status = FindFor(key, KEY_ENUMERATE_SUB_KEYS, found);
     if (status != ERROR_SUCCESS)
@@ -1194,7 +1227,7 @@ extern "C" LSTATUS WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, 
 {
     if (valueName == nullptr || valueNameSize == nullptr || (data != nullptr && dataSize == nullptr))
         return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> guard(RegistryLock());
+    std::lock_guard<std::recursive_mutex> guard(RegistryLock());
     SKey* found = nullptr;
     const LSTATUS status = FindFor(key, KEY_QUERY_VALUE, found);
     if (status != ERROR_SUCCESS)
@@ -1213,10 +1246,65 @@ extern "C" LSTATUS WINAPI RegCloseKey(HKEY key)
 {
     if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE)
         return ERROR_SUCCESS;
-    std::lock_guard<std::mutex> guard(RegistryLock());
+    std::lock_guard<std::recursive_mutex> guard(RegistryLock());
     SOpenKey* open = reinterpret_cast<SOpenKey*>(key);
     if (OpenKeys().erase(open) == 0)
         return ERROR_INVALID_HANDLE;
     delete open;
     return ERROR_SUCCESS;
+}
+
+// --------------------------------------------------------------------------------------------------------------
+// Batches.
+
+StRegistryBatch::StRegistryBatch(HKEY key)
+{
+    RegistryLock().lock();
+    SBatch& batch = Batch();
+    if (batch.depth++ > 0)
+        return; // inside the outer batch
+    SResolved at;
+    if (!Resolve(key, at))
+        return;
+    batch.store = StoreOf(at.root);
+    batch.changed = false;
+    const std::string path = StorePath(batch.store);
+    if (!UUserFolders::MakeFolders(UUserFolders::GetUserFolder()))
+        return;
+    auto* lock = new StStoreLock(path);
+    if (!lock->Held())
+    {
+        delete lock;
+        return;
+    }
+    Refresh(batch.store, true);
+    batch.fileLock = lock;
+}
+
+StRegistryBatch::~StRegistryBatch()
+{
+    End();
+}
+
+LSTATUS StRegistryBatch::End()
+{
+    if (mEnded)
+        return mStatus;
+    mEnded = true;
+    SBatch& batch = Batch();
+    if (--batch.depth == 0 && batch.fileLock != nullptr)
+    {
+        if (batch.changed)
+        {
+            mStatus = static_cast<LSTATUS>(Save(batch.store, CacheOf(batch.store).content));
+            // The file keeps what it held before the batch; the next access reads it again.
+            if (mStatus != ERROR_SUCCESS)
+                CacheOf(batch.store).valid = false;
+        }
+        delete batch.fileLock;
+        batch.fileLock = nullptr;
+        batch.changed = false;
+    }
+    RegistryLock().unlock();
+    return mStatus;
 }

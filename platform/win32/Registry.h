@@ -124,3 +124,26 @@ extern "C"
 #define RegDeleteKey RegDeleteKeyA
 #define RegEnumKeyEx RegEnumKeyExA
 #define RegEnumValue RegEnumValueA
+
+// Not of Windows: several changes to one store saved as one. While the batch lives, the changes its thread
+// makes to the store of the key's root (user.reg for HKEY_CURRENT_USER, machine.reg for the other roots)
+// are made under the store's lock and kept in memory, and End (or the destructor) saves them all in one
+// write. Other threads and other processes wait for the store until the batch ends, and a process that
+// dies inside a batch leaves the store as it was before it. A batch inside another on the same thread joins
+// the outer one. Build and end a batch on the same thread.
+class WIN32_API StRegistryBatch
+{
+public:
+    explicit StRegistryBatch(HKEY key);
+    ~StRegistryBatch();
+    StRegistryBatch(const StRegistryBatch&) = delete;
+    StRegistryBatch& operator=(const StRegistryBatch&) = delete;
+
+    // Saves the batch's changes; ERROR_SUCCESS, or the error of the save, after which the store holds what
+    // it held before the batch. A joined batch saves nothing itself. Later calls return the same result.
+    LSTATUS End();
+
+private:
+    bool mEnded = false;
+    LSTATUS mStatus = ERROR_SUCCESS;
+};
