@@ -676,4 +676,56 @@ extern "C"
             return FALSE;
         return UKernelObjects::Remove(handle) ? TRUE : FALSE;
     }
+
+    BOOL WINAPI MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags)
+    {
+        if (!(flags & MOVEFILE_REPLACE_EXISTING))
+        {
+            if (!MoveFileA(existing, newName))
+                return FALSE;
+        }
+        else
+        {
+            if (!existing || !newName)
+            {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return FALSE;
+            }
+            if (rename(existing, newName) != 0)
+            {
+                if (errno == EXDEV)
+                    SetLastError(ERROR_NOT_SAME_DEVICE);
+                else
+                    SetLastErrorForPath(existing, errno);
+                return FALSE;
+            }
+        }
+        if (flags & MOVEFILE_WRITE_THROUGH)
+        {
+            // The rename lasts once the folder that holds the new name is on the disk.
+            const int folder = open(UPosixIo::FolderOf(newName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (folder >= 0)
+            {
+                fsync(folder);
+                close(folder);
+            }
+        }
+        return TRUE;
+    }
+
+    BOOL WINAPI FlushFileBuffers(HANDLE handle)
+    {
+        std::shared_ptr<CFile> file = FileFor(handle);
+        if (!file)
+        {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (fsync(file->mDescriptor) != 0)
+        {
+            SetLastErrorFromErrno();
+            return FALSE;
+        }
+        return TRUE;
+    }
 }

@@ -35,6 +35,9 @@
 #define FILE_FLAG_SEQUENTIAL_SCAN 0x08000000u
 #define FILE_FLAG_BACKUP_SEMANTICS 0x02000000u
 
+#define MOVEFILE_REPLACE_EXISTING 0x00000001u
+#define MOVEFILE_WRITE_THROUGH 0x00000008u
+
 #define FILE_BEGIN 0u
 #define FILE_CURRENT 1u
 #define FILE_END 2u
@@ -101,6 +104,12 @@ extern "C"
     WIN32_API BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES attributes);
     // Fails with ERROR_ALREADY_EXISTS when the new name exists; a file moves across file systems as well.
     WIN32_API BOOL WINAPI MoveFileA(LPCSTR existing, LPCSTR newName);
+    // MOVEFILE_REPLACE_EXISTING: a file already at the new name is replaced in one step (a rename on the
+    // same file system; ERROR_NOT_SAME_DEVICE across file systems). MOVEFILE_WRITE_THROUGH: returns once
+    // the move is on the disk. Without MOVEFILE_REPLACE_EXISTING, as MoveFileA.
+    WIN32_API BOOL WINAPI MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags);
+    // Returns once the file's data written so far is on the disk.
+    WIN32_API BOOL WINAPI FlushFileBuffers(HANDLE file);
 
     // The pattern's last component may hold '*' and '?' ("*.*" matches every name); entries come in byte
     // order of their names, "." and ".." included as the folder listing gives them.
@@ -129,6 +138,10 @@ inline BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES attributes)
 inline BOOL MoveFile(LPCSTR existing, LPCSTR newName)
 {
     return MoveFileA(existing, newName);
+}
+inline BOOL MoveFileEx(LPCSTR existing, LPCSTR newName, DWORD flags)
+{
+    return MoveFileExA(existing, newName, flags);
 }
 inline HANDLE FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATAA data)
 {
