@@ -154,9 +154,15 @@ void AppendQuoted(std::string& out, const char* bytes, size_t length)
 {
     static const char kHex[] = "0123456789abcdef";
     out += '"';
+    // Runs of bytes that stand for themselves go in whole.
+    size_t plain = 0;
     for (size_t i = 0; i < length; ++i)
     {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c != 0x7f && c != '\\' && c != '"')
+            continue;
+        out.append(bytes + plain, i - plain);
+        plain = i + 1;
         switch (c)
         {
             case '\\':
@@ -175,16 +181,12 @@ void AppendQuoted(std::string& out, const char* bytes, size_t length)
                 out += "\\t";
                 break;
             default:
-                if (c < 0x20 || c == 0x7f)
-                {
-                    out += "\\x";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 15];
-                }
-                else
-                    out += static_cast<char>(c);
+                out += "\\x";
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
         }
     }
+    out.append(bytes + plain, length - plain);
     out += '"';
 }
 
@@ -261,9 +263,12 @@ void AppendKey(std::string& out, const SKey& key, std::vector<const SKey*>& path
     path.pop_back();
 }
 
-std::string Serialise(const SContent& content)
+// Into a buffer kept from one save to the next (under the registry lock), so that a large store is not
+// built in fresh memory each time.
+const std::string& Serialise(const SContent& content)
 {
-    std::string out = kHeader;
+    static std::string out;
+    out.assign(kHeader);
     out += '\n';
     for (int r = 0; r < kRootCount; ++r)
     {
@@ -796,11 +801,16 @@ DWORD Save(EStore store, const SContent& content)
         return replaced.error == ENOSPC ? ERROR_DISK_FULL : ERROR_CANTWRITE;
     if (replaced.failed != UPosixIo::kReplaceDone)
         return Win32ErrorFromErrno(replaced.error);
+    // The rename changes the file's status time, so its identity is taken after it; the caller holds the
+    // lock, so the file is still this one.
+    struct stat info;
+    const bool known = ::stat(path.c_str(), &info) == 0;
     SCache& cache = CacheOf(store);
-    cache.valid = replaced.statusKnown;
+    cache.valid = known;
     cache.path = path;
-    cache.identity = replaced.statusKnown ? IdentityOf(replaced.status) : SIdentity();
-    cache.content = content;
+    cache.identity = known ? IdentityOf(info) : SIdentity();
+    if (&cache.content != &content)
+        cache.content = content;
     return ERROR_SUCCESS;
 }
 
