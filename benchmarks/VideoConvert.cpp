@@ -4,6 +4,8 @@
 #include "corekit/AutoVideoConverter.h"
 #include "corekit/VideoConverter.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 extern "C"
@@ -192,51 +194,6 @@ void BenchmarkSwscale(benchmark::State& state, const SJob* job)
     sws_freeContext(context);
 }
 
-// Google Benchmark's console output, keeping the real time per frame of every run: the mean of the
-// repetitions, or their median when only aggregates are reported.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.error_occurred || run.iterations == 0)
-                continue;
-            const double seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            STimes& times = mTimes[run.run_name.str()];
-            if (run.run_type == Run::RT_Iteration)
-            {
-                times.seconds += seconds;
-                ++times.runs;
-            }
-            else if (run.aggregate_name == "median" && run.aggregate_unit == benchmark::kTime)
-            {
-                times.median = seconds;
-            }
-        }
-    }
-
-    // Seconds per frame of a benchmark; 0 when it did not run.
-    double GetSeconds(const std::string& name) const
-    {
-        auto found = mTimes.find(name);
-        if (found == mTimes.end())
-            return 0.0;
-        return found->second.runs != 0 ? found->second.seconds / found->second.runs : found->second.median;
-    }
-
-private:
-    struct STimes
-    {
-        double seconds = 0.0;
-        int runs = 0;
-        double median = 0.0;
-    };
-    std::map<std::string, STimes> mTimes;
-};
 } // namespace
 
 int main(int argc, char** argv)
@@ -256,13 +213,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     for (const SJob& job : kJobs)
-    {
-        const double ours = reporter.GetSeconds(std::string(job.name) + "/ours");
-        const double reference = reporter.GetSeconds(std::string(job.name) + "/libswscale");
-        if (ours > 0.0 && reference > 0.0)
-            std::printf("%s ratio %.3f\n", job.row, ours / reference);
-        else
-            std::printf("%s ratio not measured\n", job.row);
-    }
+        reporter.PrintRatio(job.row, std::string(job.name) + "/ours", std::string(job.name) + "/libswscale");
     return 0;
 }
