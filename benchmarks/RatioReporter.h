@@ -63,3 +63,44 @@ private:
     };
     std::map<std::string, STimes> mTimes;
 };
+
+// A program of pairs: each row's benchmark of ours, "<name>/ours", against its reference,
+// "<name>/<reference>", printed after the runs as "<row> ratio <x>".
+class CRatioProgram
+{
+public:
+    template <typename TArgument>
+    void AddPair(const char* row, const char* name, const char* reference,
+                 void (*ours)(benchmark::State&, TArgument), void (*theirs)(benchmark::State&, TArgument),
+                 TArgument argument, benchmark::TimeUnit unit)
+    {
+        const std::string oursName = std::string(name) + "/ours";
+        const std::string theirsName = std::string(name) + "/" + reference;
+        benchmark::RegisterBenchmark(oursName.c_str(), ours, argument)->Unit(unit);
+        benchmark::RegisterBenchmark(theirsName.c_str(), theirs, argument)->Unit(unit);
+        mRows.push_back({row, oursName, theirsName});
+    }
+
+    // Runs the benchmarks with Google Benchmark's arguments; the program's exit code.
+    int Run(int argc, char** argv)
+    {
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            return 1;
+        CRatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::Shutdown();
+        for (const SRow& row : mRows)
+            reporter.PrintRatio(row.row.c_str(), row.ours, row.theirs);
+        return 0;
+    }
+
+private:
+    struct SRow
+    {
+        std::string row;
+        std::string ours;
+        std::string theirs;
+    };
+    std::vector<SRow> mRows;
+};

@@ -131,22 +131,11 @@ int main(int argc, char** argv)
     gHome = pattern;
     ::setenv("OSTREL_HOME", gHome.c_str(), 1);
 
+    CRatioProgram program;
     for (const SRow& row : kRows)
-    {
-        benchmark::RegisterBenchmark((std::string(row.name) + "/ours").c_str(), BenchmarkOurs, &row)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string(row.name) + "/floor").c_str(), BenchmarkFloor, &row)
-            ->Unit(benchmark::kMillisecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+        program.AddPair(row.row, row.name, "floor", BenchmarkOurs, BenchmarkFloor, &row,
+                        benchmark::kMillisecond);
+    const int result = program.Run(argc, argv);
     fs::remove_all(gHome);
-
-    for (const SRow& row : kRows)
-        reporter.PrintRatio(row.row, std::string(row.name) + "/ours", std::string(row.name) + "/floor");
-    return 0;
+    return result;
 }

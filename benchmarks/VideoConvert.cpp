@@ -198,21 +198,9 @@ void BenchmarkSwscale(benchmark::State& state, const SJob* job)
 
 int main(int argc, char** argv)
 {
+    CRatioProgram program;
     for (const SJob& job : kJobs)
-    {
-        benchmark::RegisterBenchmark((std::string(job.name) + "/ours").c_str(), BenchmarkOurs, &job)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string(job.name) + "/libswscale").c_str(), BenchmarkSwscale, &job)
-            ->Unit(benchmark::kMicrosecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    for (const SJob& job : kJobs)
-        reporter.PrintRatio(job.row, std::string(job.name) + "/ours", std::string(job.name) + "/libswscale");
-    return 0;
+        program.AddPair(job.row, job.name, "libswscale", BenchmarkOurs, BenchmarkSwscale, &job,
+                        benchmark::kMicrosecond);
+    return program.Run(argc, argv);
 }

@@ -108,14 +108,14 @@ TEST_F(SettingsBatchTest, RegistryBatchSavesOnceAtItsEndWhileOthersWait)
         StRegistryBatch batch(HKEY_CURRENT_USER);
         HKEY key = Open();
         for (int i = 0; i < 20; ++i)
-            ASSERT_EQ(SetText(key, std::to_string(i).c_str(), "v" + std::to_string(i)), ERROR_SUCCESS);
+            ASSERT_EQ(SetText(key, std::to_string(i).c_str(), std::to_string(i * 7)), ERROR_SUCCESS);
         HKEY sub = nullptr;
         ASSERT_EQ(RegCreateKeyExA(key, "Sub", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr),
                   ERROR_SUCCESS);
         RegCloseKey(sub);
         RegCloseKey(key);
         // The batch's thread reads its own changes; the file still holds what it held.
-        EXPECT_EQ(GetText("7"), "v7");
+        EXPECT_EQ(GetText("7"), "49");
         EXPECT_EQ(FileText(store), before);
         ASSERT_EQ(::write(ready[1], "x", 1), 1);
         other = std::thread(
@@ -133,8 +133,9 @@ TEST_F(SettingsBatchTest, RegistryBatchSavesOnceAtItsEndWhileOthersWait)
     WaitOk(child);
     ::close(ready[0]);
     ::close(ready[1]);
-    for (const char* name : {"0", "7", "19"})
-        EXPECT_EQ(GetText(name), std::string("v") + name);
+    EXPECT_EQ(GetText("0"), "0");
+    EXPECT_EQ(GetText("7"), "49");
+    EXPECT_EQ(GetText("19"), "133");
     EXPECT_EQ(GetText("Old"), "kept");
     EXPECT_EQ(GetText("Other process"), "written");
     EXPECT_EQ(GetText("Other thread"), "written");
