@@ -23,6 +23,12 @@ list(APPEND UIKIT_SOURCES
     SplashWindow.cpp
     AboutDialog.cpp
     OstrelApp.cpp
+    Panel.cpp
+    ExpandPanel.cpp
+    PanelManager.cpp
+    WindowLocator.cpp
+    WindowUpdate.cpp
+    PlainFrame.cpp
 )
 list(APPEND UIKIT_PICTURES
     res/splash.png
@@ -44,6 +50,7 @@ feldana_tests(uikit_window_tests SOURCES
     tests/ControlsTest.cpp
     tests/SkinTest.cpp
     tests/ApplicationTest.cpp
+    tests/PanelTest.cpp
     LIBS uikit)
 if(TARGET uikit_window_tests)
     # The version every deliverable's record carries, as the About box shows it.
