@@ -1,7 +1,5 @@
 #include "uikit/Panel.h"
 
-#include "ui/Resources.h"
-
 CPanel::CPanel(unsigned int templateId, CWnd* parent) : CDialog(templateId, parent), mId(templateId) {}
 
 bool CPanel::CreateInWindow(CWnd* window)
@@ -29,6 +27,15 @@ bool CPanel::CreateInWindow(CWnd* window)
     ShowWindow(SW_HIDE);
     FitInWindow(window);
     return true;
+}
+
+SDialogTemplate CPanel::ChildTemplate(const SDialogTemplate& dialogTemplate)
+{
+    SDialogTemplate child = dialogTemplate;
+    child.style &=
+        ~static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE);
+    child.style |= WS_CHILD;
+    return child;
 }
 
 bool CPanel::CreateInWindow(CTabCtrl* tabs)

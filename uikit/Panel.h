@@ -9,6 +9,7 @@
 #include "ui/afx/Dialog.h"
 #include "ui/afx/Rect.h"
 #include "ui/afx/String.h"
+#include "ui/Resources.h"
 
 class UIKIT_API CPanel : public CDialog
 {
@@ -32,6 +33,9 @@ public:
     virtual void Refresh() {}
     // A one-line summary of the panel's settings; ok is cleared when a setting is incomplete.
     virtual CString GetDetailedText(bool& ok);
+
+    // A copy of the template made for a hidden child window: a pop-up's caption and frame removed.
+    static SDialogTemplate ChildTemplate(const SDialogTemplate& dialogTemplate);
 
     void OnOK() override {}
     void OnCancel() override {}

@@ -29,6 +29,7 @@ list(APPEND UIKIT_SOURCES
     WindowLocator.cpp
     WindowUpdate.cpp
     PlainFrame.cpp
+    CoolDialogBar.cpp
 )
 list(APPEND UIKIT_PICTURES
     res/splash.png
@@ -51,6 +52,7 @@ feldana_tests(uikit_window_tests SOURCES
     tests/SkinTest.cpp
     tests/ApplicationTest.cpp
     tests/PanelTest.cpp
+    tests/CoolDialogBarTest.cpp
     LIBS uikit)
 if(TARGET uikit_window_tests)
     # The version every deliverable's record carries, as the About box shows it.

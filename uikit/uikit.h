@@ -52,3 +52,4 @@
 #include "uikit/PlainFrame.h"
 #include "uikit/WindowLocator.h"
 #include "uikit/WindowUpdate.h"
+#include "uikit/CoolDialogBar.h"

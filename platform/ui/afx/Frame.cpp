@@ -72,7 +72,47 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-void CFrameWnd::RecalcLayout(BOOL) {}
+void CFrameWnd::RecalcLayout(BOOL)
+{
+    // The docked control bars along the client area's sides, in the order they were made: bars along the
+    // top and the bottom span the width, then those along the left and the right the height left between.
+    if (!m_hWnd)
+        return;
+    CRect free;
+    GetClientRect(&free);
+    const DWORD sides[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT};
+    for (DWORD side : sides)
+    {
+        for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        {
+            CControlBar* bar = DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(child));
+            if (!bar || bar->IsFloating() || !(bar->GetStyle() & WS_VISIBLE) || !(bar->GetBarStyle() & side))
+                continue;
+            bool horizontal = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
+            CSize size = bar->CalcFixedLayout(FALSE, horizontal);
+            if (side == CBRS_ALIGN_TOP)
+            {
+                bar->MoveWindow(free.left, free.top, free.Width(), size.cy);
+                free.top += size.cy;
+            }
+            else if (side == CBRS_ALIGN_BOTTOM)
+            {
+                bar->MoveWindow(free.left, free.bottom - size.cy, free.Width(), size.cy);
+                free.bottom -= size.cy;
+            }
+            else if (side == CBRS_ALIGN_LEFT)
+            {
+                bar->MoveWindow(free.left, free.top, size.cx, free.Height());
+                free.left += size.cx;
+            }
+            else
+            {
+                bar->MoveWindow(free.right - size.cx, free.top, size.cx, free.Height());
+                free.right -= size.cx;
+            }
+        }
+    }
+}
 
 void CFrameWnd::ActivateFrame(int command)
 {
