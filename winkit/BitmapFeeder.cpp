@@ -1,6 +1,9 @@
 #include "winkit/BitmapFeeder.h"
 
+#include "winkit/BitmapLoader.h"
+
 #include "corekit/ColorSpace.h"
+#include "corekit/VideoConverter.h"
 #include "ui/WinGdi.h"
 #include "ui/WinUser.h"
 
@@ -74,6 +77,19 @@ ULONG CBitmapFeeder::GetBufferSize()
         return mBufferSize;
     return static_cast<ULONG>(
         UColorSpace::GetImageSize(GetColorDepth(), GetBitmapWidth(), GetBitmapHeight()));
+}
+
+void CBitmapFeeder::SetConversion(CVideoConverter& converter, CBitmapLoader& loader)
+{
+    converter.SetOriginalWidth(static_cast<unsigned short>(loader.GetWidth()));
+    int height = loader.GetHeight();
+    converter.SetInputTopDown(height <= 0);
+    converter.SetOriginalHeight(static_cast<unsigned short>(height < 0 ? -height : height));
+    converter.SetInputColor(loader.GetColor());
+    converter.SetTargetWidth(GetBitmapWidth());
+    converter.SetTargetHeight(GetBitmapHeight());
+    converter.SetOutputColor(GetColor());
+    converter.SetOutputTopDown(mNegativeHeight);
 }
 
 CDcBitmapFeeder::CDcBitmapFeeder()

@@ -5,6 +5,9 @@
 #include "corekit/ColorFormat.h"
 #include "win32/Types.h"
 
+class CBitmapLoader;
+class CVideoConverter;
+
 // A frame of a given size and colour format whose pixel buffer is made on demand.
 class WINKIT_API CBitmapFeeder
 {
@@ -34,6 +37,10 @@ public:
     ULONG GetBufferSize();
 
 protected:
+    // Sets the converter to turn the loader's picture into this feeder's frame: the picture's size, row
+    // order (a positive height is bottom line first) and colour in, the feeder's out.
+    void SetConversion(CVideoConverter& converter, CBitmapLoader& loader);
+
     unsigned char* mBuffer = nullptr;
     EColorFormat mColor = ColorRgb32;
     unsigned short mBitmapWidth = 0;

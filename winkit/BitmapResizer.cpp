@@ -64,21 +64,7 @@ void CBitmapResizer::ScaleBitmap()
     LoadBitmapA();
     if (mScaled)
         return;
-    mConverter.SetOriginalWidth(static_cast<unsigned short>(mLoader.GetWidth()));
-    int height = mLoader.GetHeight();
-    if (height > 0)
-        mConverter.SetInputTopDown(false);
-    else
-    {
-        mConverter.SetInputTopDown(true);
-        height = -height;
-    }
-    mConverter.SetOriginalHeight(static_cast<unsigned short>(height));
-    mConverter.SetInputColor(mLoader.GetColor());
-    mConverter.SetTargetWidth(GetBitmapWidth());
-    mConverter.SetTargetHeight(GetBitmapHeight());
-    mConverter.SetOutputColor(GetColor());
-    mConverter.SetOutputTopDown(mNegativeHeight);
+    SetConversion(mConverter, mLoader);
     if (unsigned char* bits = mLoader.GetData())
         if (unsigned char* buffer = GetBuffer())
             mConverter.Convert(bits, buffer, 0);

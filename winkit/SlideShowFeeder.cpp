@@ -68,20 +68,7 @@ bool CSlideShowFeeder::Render(int index, double& start, double& end)
     mConverter.SetInputAspectRatio(
         slide->aspectRatio != 0 ? slide->aspectRatio : double(width) / double(height < 0 ? -height : height));
     mConverter.SetOutputAspectRatio(mAspectRatio);
-    mConverter.SetOriginalWidth(static_cast<unsigned short>(width));
-    if (height > 0)
-        mConverter.SetInputTopDown(false);
-    else
-    {
-        mConverter.SetInputTopDown(true);
-        height = -height;
-    }
-    mConverter.SetOriginalHeight(static_cast<unsigned short>(height));
-    mConverter.SetTargetWidth(GetBitmapWidth());
-    mConverter.SetTargetHeight(GetBitmapHeight());
-    mConverter.SetInputColor(loader.GetColor());
-    mConverter.SetOutputColor(GetColor());
-    mConverter.SetOutputTopDown(mNegativeHeight);
+    SetConversion(mConverter, loader);
     unsigned char* bits = loader.GetData();
     return bits && mConverter.Convert(bits, buffer, start);
 }
