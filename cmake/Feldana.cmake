@@ -57,7 +57,9 @@ function(feldana_tests name)
     add_executable(${name} ${ARG_SOURCES})
     _feldana_common(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-    set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FELDANA_TEST_MEDIA=${CMAKE_BINARY_DIR}/test-media")
+    # One value a property: a list would be split into further properties on its way to the discovered tests.
+    set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION
+              "FELDANA_TEST_MEDIA=set:${CMAKE_BINARY_DIR}/test-media")
     if(ARG_LABELS)
         list(APPEND props LABELS "${ARG_LABELS}")
     endif()
