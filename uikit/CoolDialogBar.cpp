@@ -394,7 +394,7 @@ void CCoolDialogBar::OnMouseMove(UINT flags, CPoint point)
         return;
     }
     CRect next = TrackerAt(point);
-    if (next == mTracker)
+    if (next.EqualRect(&mTracker))
         return;
     OnInvertTracker(mTracker);
     mTracker = next;

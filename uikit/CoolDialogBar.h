@@ -25,6 +25,7 @@ public:
     ~CCoolDialogBar() override;
 
     // The panel's template makes its dialog. The style's alignment bits choose the side it docks on.
+    using CControlBar::Create;
     BOOL Create(CWnd* parent, CPanel* panel, const char* title, ULONG style);
     BOOL Create(CWnd* parent, CDialog* dialog, const char* title, UINT templateId, ULONG style);
 

@@ -30,6 +30,7 @@ list(APPEND UIKIT_SOURCES
     WindowUpdate.cpp
     PlainFrame.cpp
     CoolDialogBar.cpp
+    TopPanel.cpp
 )
 list(APPEND UIKIT_PICTURES
     res/splash.png
@@ -53,6 +54,7 @@ feldana_tests(uikit_window_tests SOURCES
     tests/ApplicationTest.cpp
     tests/PanelTest.cpp
     tests/CoolDialogBarTest.cpp
+    tests/TopPanelTest.cpp
     LIBS uikit)
 if(TARGET uikit_window_tests)
     # The version every deliverable's record carries, as the About box shows it.

@@ -53,3 +53,4 @@
 #include "uikit/WindowLocator.h"
 #include "uikit/WindowUpdate.h"
 #include "uikit/CoolDialogBar.h"
+#include "uikit/TopPanel.h"

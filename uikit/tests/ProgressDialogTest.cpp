@@ -1,6 +1,7 @@
 #include "uikit/ProgressDialog.h"
 #include "uikit/Resource.h"
 
+#include "uikit/tests/MainWindowTest.h"
 #include "uikit/tests/WindowTest.h"
 
 #include "corekit/Listener.h"
@@ -62,28 +63,14 @@ LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 // Timers tick on the application's main window.
-class ProgressDialogTest : public ::testing::Test
+class ProgressDialogTest : public CMainWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        mMain = new CFrameWnd;
-        ASSERT_TRUE(mMain->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW));
-        mApp.m_pMainWnd = mMain;
-    }
-    void TearDown() override
-    {
-        mMain->DestroyWindow();
-        mApp.m_pMainWnd = nullptr;
-    }
     static int Position(HWND dialog, int bar)
     {
         return (int)SendDlgItemMessage(dialog, bar, PBM_GETPOS, 0, 0);
     }
     static bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)); }
-
-    CWinApp mApp;
-    CFrameWnd* mMain = nullptr;
 };
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "uikit/Timer.h"
 
+#include "uikit/tests/MainWindowTest.h"
+
 #include "corekit/Listener.h"
 #include "ui/afx/App.h"
 #include "ui/afx/Frame.h"
@@ -32,25 +34,7 @@ public:
     std::vector<DWORD> times;
 };
 
-// An application with a main window, as timers need.
-class TimerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        mMain = new CFrameWnd;
-        ASSERT_TRUE(mMain->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW));
-        mApp.m_pMainWnd = mMain;
-    }
-    void TearDown() override
-    {
-        mMain->DestroyWindow(); // frees the frame
-        mApp.m_pMainWnd = nullptr;
-    }
-
-    CWinApp mApp;
-    CFrameWnd* mMain = nullptr;
-};
+using TimerTest = CMainWindowTest;
 } // namespace
 
 TEST_F(TimerTest, IdsStartAt200AndAreNotReusedBelowAnActiveOne)
