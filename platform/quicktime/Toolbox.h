@@ -1,0 +1,58 @@
+#pragma once
+
+// The runtime's shared state: whether the media layer is up and the toolbox entered, the calling thread's
+// last movie toolbox result, and the registries that turn the handles callers hold (movies, tracks, media,
+// worlds, converters) back into live objects. A handle is never followed blindly: a look-up that finds
+// nothing gives null, and an object stays alive while a call that found it is still using it.
+
+#include "quicktime/Entries.h"
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace quicktime
+{
+#define QUICKTIME_DECLARE_ENTRY(type, name, params, args, absent) type name params;
+QUICKTIME_ENTRIES(QUICKTIME_DECLARE_ENTRY)
+#undef QUICKTIME_DECLARE_ENTRY
+OSErr InitializeQTML(SInt32 flag);
+
+// Records result as the calling thread's last movie toolbox result and returns it.
+OSErr SetMoviesError(OSErr result);
+// movieToolboxUninitialized (recorded) unless the toolbox is entered; noErr otherwise.
+OSErr CheckEntered();
+
+template <typename T>
+class CRegistry
+{
+public:
+    void Add(const void* key, std::shared_ptr<T> object)
+    {
+        std::lock_guard lock(mMutex);
+        mObjects[key] = std::move(object);
+    }
+    std::shared_ptr<T> Find(const void* key) const
+    {
+        if (!key)
+            return nullptr;
+        std::lock_guard lock(mMutex);
+        auto found = mObjects.find(key);
+        return found == mObjects.end() ? nullptr : found->second;
+    }
+    std::shared_ptr<T> Remove(const void* key)
+    {
+        std::lock_guard lock(mMutex);
+        auto found = mObjects.find(key);
+        if (found == mObjects.end())
+            return nullptr;
+        std::shared_ptr<T> object = std::move(found->second);
+        mObjects.erase(found);
+        return object;
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::unordered_map<const void*, std::shared_ptr<T>> mObjects;
+};
+} // namespace quicktime
