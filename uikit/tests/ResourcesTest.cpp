@@ -21,15 +21,19 @@ INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM)
 
 TEST(UikitResources, EveryDialogIsFoundInTheChainAndLaysOutInDialogUnits)
 {
-    const UINT dialogs[] = {IDD_PROMPTER, IDD_SELECTOR,        IDD_IP_PROMPTER,
-                            IDD_PROGRESS, IDD_REPEAT_PROMPTER, IDD_ABOUT};
+    // The expand panel's template is a child's: it is made inside a window.
+    HWND host =
+        CreateWindowEx(0, "#32770", "host", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    const UINT dialogs[] = {IDD_PROMPTER,        IDD_SELECTOR, IDD_IP_PROMPTER, IDD_PROGRESS,
+                            IDD_REPEAT_PROMPTER, IDD_ABOUT,    IDD_EXPAND_PANEL};
     for (UINT id : dialogs)
     {
         HINSTANCE found = nullptr;
         const SDialogTemplate* t = FindDialogTemplate(nullptr, MAKEINTRESOURCE(id), &found);
         ASSERT_NE(t, nullptr) << id;
         EXPECT_EQ(found, UUikitResources::GetModule());
-        HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(id), nullptr, &PlainDialogProc, 0);
+        HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(id), id == IDD_EXPAND_PANEL ? host : nullptr,
+                                        &PlainDialogProc, 0);
         ASSERT_NE(dialog, nullptr) << id;
         CRect client;
         GetClientRect(dialog, &client);
@@ -50,6 +54,7 @@ TEST(UikitResources, EveryDialogIsFoundInTheChainAndLaysOutInDialogUnits)
         }
         DestroyWindow(dialog);
     }
+    DestroyWindow(host);
 }
 
 TEST(UikitResources, TemplatesCarryTheirTextsAndButtons)
