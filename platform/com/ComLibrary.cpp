@@ -5,12 +5,16 @@ namespace
 
 void ComStartup()
 {
-    // The count of threads in each model, which class creation consults.
+    // 1. The count of threads in each model, which class creation consults.
     com::StartApartments();
+
+    // 2. The platform libraries' class-object functions, which they register as they load.
+    com::StartClassRegistry();
 }
 
 void ComShutdown()
 {
+    com::StopClassRegistry();
     com::StopApartments();
 }
 

@@ -8,5 +8,7 @@ namespace com
 
 void StartApartments();
 void StopApartments();
+void StartClassRegistry();
+void StopClassRegistry();
 
 } // namespace com

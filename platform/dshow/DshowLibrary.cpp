@@ -1,0 +1,49 @@
+#include "com/ClassRegistry.h"
+#include "dshow/PlatformClasses.h"
+
+#include <vector>
+
+namespace
+{
+
+// The class table, built when the library loads.
+std::vector<CFactoryTemplate>* sClasses = nullptr;
+
+HRESULT STDAPICALLTYPE DshowGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object)
+{
+    if (!sClasses)
+        return CLASS_E_CLASSNOTAVAILABLE;
+    return CClassFactory::GetClassObject(sClasses->data(), int(sClasses->size()), clsid, iid, object);
+}
+
+void DshowStartup()
+{
+    sClasses = new std::vector<CFactoryTemplate>;
+    // 1. The runtime: graph manager, system clock, memory allocator.
+    dshow::StartRuntimeClasses();
+    // Then the table serves class creation.
+    com::RegisterPlatformClasses(DshowGetClassObject);
+}
+
+void DshowShutdown()
+{
+    com::RevokePlatformClasses(DshowGetClassObject);
+    delete sClasses;
+    sClasses = nullptr;
+}
+
+__attribute__((constructor(101))) void DshowLoad()
+{
+    DshowStartup();
+}
+__attribute__((destructor(101))) void DshowUnload()
+{
+    DshowShutdown();
+}
+
+} // namespace
+
+void dshow::AddPlatformClass(const CFactoryTemplate& factoryTemplate)
+{
+    sClasses->push_back(factoryTemplate);
+}
