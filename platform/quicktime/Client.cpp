@@ -8,13 +8,12 @@
 
 #include <atomic>
 #include <mutex>
-#include <string>
 
 namespace
 {
 std::atomic<const SQuickTimeEntries*> sEntries{nullptr};
 std::mutex sLoading;
-std::string sLibrary = QUICKTIME_RUNTIME_LIBRARY;
+const char* sLibrary = QUICKTIME_RUNTIME_LIBRARY;
 
 OSErr Load()
 {
@@ -23,7 +22,7 @@ OSErr Load()
     std::lock_guard lock(sLoading);
     if (sEntries.load(std::memory_order_acquire))
         return noErr;
-    HMODULE module = LoadLibraryA(sLibrary.c_str());
+    HMODULE module = LoadLibraryA(sLibrary);
     if (!module)
         return qtmlDllLoadErr;
     auto getEntries = reinterpret_cast<QTMLGetEntriesProc>(GetProcAddress(module, QUICKTIME_ENTRIES_EXPORT));

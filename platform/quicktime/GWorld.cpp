@@ -17,9 +17,6 @@ namespace quicktime
 {
 namespace
 {
-CRegistry<CGWorld> sWorlds;
-CRegistry<CGWorld> sPixMaps;
-
 int SwsColorSpace(AVColorSpace space)
 {
     switch (space)
@@ -133,46 +130,46 @@ QDErr QTNewGWorld(GWorldPtr* offscreenGWorld, OSType pixelFormat, const Rect* bo
                                                    boundsRect->bottom - boundsRect->top);
     if (!world)
         return memFullErr;
-    sPixMaps.Add(world->GetPixMap(), world);
-    sWorlds.Add(world->GetPort(), world);
+    Toolbox().pixMaps.Add(world->GetPixMap(), world);
+    Toolbox().worlds.Add(world->GetPort(), world);
     *offscreenGWorld = world->GetPort();
     return noErr;
 }
 
 void DisposeGWorld(GWorldPtr offscreenGWorld)
 {
-    std::shared_ptr<CGWorld> world = sWorlds.Remove(offscreenGWorld);
+    std::shared_ptr<CGWorld> world = Toolbox().worlds.Remove(offscreenGWorld);
     if (world)
-        sPixMaps.Remove(world->GetPixMap());
+        Toolbox().pixMaps.Remove(world->GetPixMap());
 }
 
 PixMapHandle GetGWorldPixMap(GWorldPtr offscreenGWorld)
 {
-    std::shared_ptr<CGWorld> world = sWorlds.Find(offscreenGWorld);
+    std::shared_ptr<CGWorld> world = Toolbox().worlds.Find(offscreenGWorld);
     return world ? world->GetPixMap() : nullptr;
 }
 
 Boolean LockPixels(PixMapHandle pm)
 {
-    return sPixMaps.Find(pm) != nullptr;
+    return Toolbox().pixMaps.Find(pm) != nullptr;
 }
 
 void UnlockPixels(PixMapHandle) {}
 
 Ptr GetPixBaseAddr(PixMapHandle pm)
 {
-    std::shared_ptr<CGWorld> world = sPixMaps.Find(pm);
+    std::shared_ptr<CGWorld> world = Toolbox().pixMaps.Find(pm);
     return world ? reinterpret_cast<Ptr>(world->GetBase()) : nullptr;
 }
 
 SInt32 QTGetPixMapHandleRowBytes(PixMapHandle pm)
 {
-    std::shared_ptr<CGWorld> world = sPixMaps.Find(pm);
+    std::shared_ptr<CGWorld> world = Toolbox().pixMaps.Find(pm);
     return world ? world->GetRowBytes() : 0;
 }
 
 std::shared_ptr<CGWorld> FindGWorld(CGrafPtr port)
 {
-    return sWorlds.Find(port);
+    return Toolbox().worlds.Find(port);
 }
 } // namespace quicktime

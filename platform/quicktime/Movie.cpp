@@ -16,20 +16,13 @@ namespace quicktime
 {
 namespace
 {
-CRegistry<CMovie> sMovies;
-CRegistry<CTrack> sTracks;
-CRegistry<CMedia> sMedia;
-
-std::mutex sFilesMutex;
-std::map<short, std::shared_ptr<CMovieFile>> sFiles;
-
 constexpr TimeScale kDefaultTimeScale = 600;
 
 std::shared_ptr<CMovie> FindMovie(Movie theMovie)
 {
     if (CheckEntered() != noErr)
         return nullptr;
-    std::shared_ptr<CMovie> movie = sMovies.Find(theMovie);
+    std::shared_ptr<CMovie> movie = Toolbox().movies.Find(theMovie);
     if (!movie)
         SetMoviesError(invalidMovie);
     return movie;
@@ -39,7 +32,7 @@ std::shared_ptr<CTrack> FindTrack(Track theTrack)
 {
     if (CheckEntered() != noErr)
         return nullptr;
-    std::shared_ptr<CTrack> track = sTracks.Find(theTrack);
+    std::shared_ptr<CTrack> track = Toolbox().tracks.Find(theTrack);
     if (!track)
         SetMoviesError(invalidTrack);
     return track;
@@ -49,7 +42,7 @@ std::shared_ptr<CMedia> FindMedia(Media theMedia)
 {
     if (CheckEntered() != noErr)
         return nullptr;
-    std::shared_ptr<CMedia> media = sMedia.Find(theMedia);
+    std::shared_ptr<CMedia> media = Toolbox().media.Find(theMedia);
     if (!media)
         SetMoviesError(invalidMedia);
     return media;
@@ -268,12 +261,12 @@ OSErr OpenMovieFile(const FSSpec* fileSpec, short* resRefNum, SInt8 permission)
     std::shared_ptr<CMovieFile> file = CMovieFile::Open(fileSpec->path, error);
     if (!file)
         return SetMoviesError(error);
-    std::lock_guard lock(sFilesMutex);
+    std::lock_guard lock(Toolbox().filesMutex);
     for (short number = 1; number < SHRT_MAX; ++number)
     {
-        if (sFiles.count(number))
+        if (Toolbox().files.count(number))
             continue;
-        sFiles[number] = std::move(file);
+        Toolbox().files[number] = std::move(file);
         *resRefNum = number;
         return SetMoviesError(noErr);
     }
@@ -284,8 +277,8 @@ OSErr CloseMovieFile(short resRefNum)
 {
     if (CheckEntered() != noErr)
         return quicktime::GetMoviesError();
-    std::lock_guard lock(sFilesMutex);
-    return SetMoviesError(sFiles.erase(resRefNum) ? noErr : rfNumErr);
+    std::lock_guard lock(Toolbox().filesMutex);
+    return SetMoviesError(Toolbox().files.erase(resRefNum) ? noErr : rfNumErr);
 }
 
 OSErr NewMovieFromFile(Movie* theMovie, short resRefNum, short* resId, StringPtr resName, short newMovieFlags,
@@ -298,9 +291,9 @@ OSErr NewMovieFromFile(Movie* theMovie, short resRefNum, short* resId, StringPtr
     *theMovie = nullptr;
     std::shared_ptr<CMovieFile> file;
     {
-        std::lock_guard lock(sFilesMutex);
-        auto found = sFiles.find(resRefNum);
-        if (found != sFiles.end())
+        std::lock_guard lock(Toolbox().filesMutex);
+        auto found = Toolbox().files.find(resRefNum);
+        if (found != Toolbox().files.end())
             file = found->second;
     }
     if (!file)
@@ -312,10 +305,10 @@ OSErr NewMovieFromFile(Movie* theMovie, short resRefNum, short* resId, StringPtr
     for (size_t i = 0; i < movie->GetTrackCount(); ++i)
     {
         CTrack& track = movie->GetTrack(i);
-        sTracks.Add(&track, std::shared_ptr<CTrack>(movie, &track));
-        sMedia.Add(&track.GetMedia(), std::shared_ptr<CMedia>(movie, &track.GetMedia()));
+        Toolbox().tracks.Add(&track, std::shared_ptr<CTrack>(movie, &track));
+        Toolbox().media.Add(&track.GetMedia(), std::shared_ptr<CMedia>(movie, &track.GetMedia()));
     }
-    sMovies.Add(movie.get(), movie);
+    Toolbox().movies.Add(movie.get(), movie);
     *theMovie = reinterpret_cast<Movie>(movie.get());
     if (resId)
         *resId = movieInDataForkResID;
@@ -330,7 +323,7 @@ void DisposeMovie(Movie theMovie)
 {
     if (CheckEntered() != noErr)
         return;
-    std::shared_ptr<CMovie> movie = sMovies.Remove(theMovie);
+    std::shared_ptr<CMovie> movie = Toolbox().movies.Remove(theMovie);
     if (!movie)
     {
         SetMoviesError(invalidMovie);
@@ -338,8 +331,8 @@ void DisposeMovie(Movie theMovie)
     }
     for (size_t i = 0; i < movie->GetTrackCount(); ++i)
     {
-        sTracks.Remove(&movie->GetTrack(i));
-        sMedia.Remove(&movie->GetTrack(i).GetMedia());
+        Toolbox().tracks.Remove(&movie->GetTrack(i));
+        Toolbox().media.Remove(&movie->GetTrack(i).GetMedia());
     }
 }
 

@@ -17,8 +17,6 @@ namespace quicktime
 {
 namespace
 {
-CRegistry<CSoundConverter> sConverters;
-
 // Raw input goes to the decoder in pieces of about this size, so that no decoded frame gets huge.
 constexpr int kPieceBytes = 64 * 1024;
 // A variable packet in a block takes its 4-byte size and at least one byte.
@@ -391,18 +389,18 @@ OSErr SoundConverterOpen(const SoundComponentData* inputFormat, const SoundCompo
         return checked;
     auto converter = std::make_shared<CSoundConverter>(*inputFormat, *outputFormat);
     *sc = reinterpret_cast<SoundConverter>(converter.get());
-    sConverters.Add(*sc, converter);
+    Toolbox().converters.Add(*sc, converter);
     return noErr;
 }
 
 OSErr SoundConverterClose(SoundConverter sc)
 {
-    return sConverters.Remove(sc) ? OSErr(noErr) : OSErr(paramErr);
+    return Toolbox().converters.Remove(sc) ? OSErr(noErr) : OSErr(paramErr);
 }
 
 OSErr SoundConverterSetInfo(SoundConverter sc, OSType selector, void* infoPtr)
 {
-    std::shared_ptr<CSoundConverter> converter = sConverters.Find(sc);
+    std::shared_ptr<CSoundConverter> converter = Toolbox().converters.Find(sc);
     if (!converter)
         return paramErr;
     if (selector != siDecompressionParams)
@@ -413,7 +411,7 @@ OSErr SoundConverterSetInfo(SoundConverter sc, OSType selector, void* infoPtr)
 OSErr SoundConverterGetBufferSizes(SoundConverter sc, UInt32 inputBytesTarget, UInt32* inputFrames,
                                    UInt32* inputBytes, UInt32* outputBytes)
 {
-    std::shared_ptr<CSoundConverter> converter = sConverters.Find(sc);
+    std::shared_ptr<CSoundConverter> converter = Toolbox().converters.Find(sc);
     if (!converter || !inputFrames || !inputBytes || !outputBytes)
         return paramErr;
     return converter->GetBufferSizes(inputBytesTarget, *inputFrames, *inputBytes, *outputBytes);
@@ -421,7 +419,7 @@ OSErr SoundConverterGetBufferSizes(SoundConverter sc, UInt32 inputBytesTarget, U
 
 OSErr SoundConverterBeginConversion(SoundConverter sc)
 {
-    std::shared_ptr<CSoundConverter> converter = sConverters.Find(sc);
+    std::shared_ptr<CSoundConverter> converter = Toolbox().converters.Find(sc);
     if (!converter)
         return paramErr;
     converter->Begin();
@@ -432,7 +430,7 @@ OSErr SoundConverterFillBuffer(SoundConverter sc, SoundConverterFillBufferDataUP
                                void* fillBufferDataRefCon, void* outputBuffer, UInt32 outputBufferByteSize,
                                UInt32* bytesWritten, UInt32* framesWritten, UInt32* outputFlags)
 {
-    std::shared_ptr<CSoundConverter> converter = sConverters.Find(sc);
+    std::shared_ptr<CSoundConverter> converter = Toolbox().converters.Find(sc);
     if (!converter)
         return paramErr;
     UInt32 bytes = 0, frames = 0, flags = 0;

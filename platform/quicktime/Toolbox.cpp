@@ -1,15 +1,37 @@
 #include "quicktime/Toolbox.h"
 
-#include <atomic>
-
 namespace quicktime
 {
 namespace
 {
-std::atomic<int> sInitialized{0};
-std::atomic<int> sEntered{0};
+StToolbox* sToolbox = nullptr;
 thread_local OSErr tMoviesError = noErr;
+
+// Before any other initialiser of the library, after every other finaliser.
+__attribute__((constructor(101))) void ToolboxLoad()
+{
+    sToolbox = new StToolbox;
+}
+__attribute__((destructor(101))) void ToolboxUnload()
+{
+    delete sToolbox;
+    sToolbox = nullptr;
+}
+
+// Counts down, never below 0: an unmatched end call changes nothing.
+void CountDown(std::atomic<int>& count)
+{
+    int value = count.load();
+    while (value > 0 && !count.compare_exchange_weak(value, value - 1))
+    {
+    }
+}
 } // namespace
+
+StToolbox& Toolbox()
+{
+    return *sToolbox;
+}
 
 OSErr SetMoviesError(OSErr result)
 {
@@ -19,37 +41,31 @@ OSErr SetMoviesError(OSErr result)
 
 OSErr CheckEntered()
 {
-    return SetMoviesError(sEntered.load() > 0 ? noErr : movieToolboxUninitialized);
+    return SetMoviesError(Toolbox().entered.load() > 0 ? noErr : movieToolboxUninitialized);
 }
 
 OSErr InitializeQTML(SInt32)
 {
-    ++sInitialized;
+    ++Toolbox().initialized;
     return noErr;
 }
 
 void TerminateQTML()
 {
-    int count = sInitialized.load();
-    while (count > 0 && !sInitialized.compare_exchange_weak(count, count - 1))
-    {
-    }
+    CountDown(Toolbox().initialized);
 }
 
 OSErr EnterMovies()
 {
-    if (sInitialized.load() == 0)
+    if (Toolbox().initialized.load() == 0)
         return SetMoviesError(movieToolboxUninitialized);
-    ++sEntered;
+    ++Toolbox().entered;
     return SetMoviesError(noErr);
 }
 
 void ExitMovies()
 {
-    int count = sEntered.load();
-    while (count > 0 && !sEntered.compare_exchange_weak(count, count - 1))
-    {
-    }
+    CountDown(Toolbox().entered);
 }
 
 OSErr GetMoviesError()

@@ -7,6 +7,8 @@
 
 #include "quicktime/Entries.h"
 
+#include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -55,4 +57,26 @@ private:
     mutable std::mutex mMutex;
     std::unordered_map<const void*, std::shared_ptr<T>> mObjects;
 };
+class CGWorld;
+class CMedia;
+class CMovie;
+class CMovieFile;
+class CSoundConverter;
+class CTrack;
+
+// The runtime's process-wide record, built when the library loads and freed when it unloads.
+struct StToolbox
+{
+    std::atomic<int> initialized{0}; // InitializeQTML calls not yet terminated
+    std::atomic<int> entered{0};     // EnterMovies calls not yet exited
+    CRegistry<CMovie> movies;
+    CRegistry<CTrack> tracks;
+    CRegistry<CMedia> media;
+    CRegistry<CGWorld> worlds;
+    CRegistry<CGWorld> pixMaps;
+    CRegistry<CSoundConverter> converters;
+    std::mutex filesMutex;
+    std::map<short, std::shared_ptr<CMovieFile>> files; // the open movie files by reference number
+};
+StToolbox& Toolbox();
 } // namespace quicktime
