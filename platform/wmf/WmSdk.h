@@ -7,8 +7,7 @@
 // runtime's own.
 
 #include "com/Unknown.h"
-#include "ui/gdi/BitmapInfo.h"
-#include "win32/MmSystem.h"
+#include "dshow/MediaTypes.h"
 #include "win32/Types.h"
 
 enum WMT_VERSION
@@ -19,42 +18,18 @@ enum WMT_VERSION
     WMT_VER_9_0 = 0x00090000,
 };
 
-// The layout of a DirectShow media type: the format block follows the record in the same buffer when
-// IWMMediaProps::GetMediaType fills it.
-struct WM_MEDIA_TYPE
-{
-    GUID majortype;
-    GUID subtype;
-    BOOL bFixedSizeSamples;
-    BOOL bTemporalCompression;
-    ULONG lSampleSize;
-    GUID formattype;
-    IUnknown* pUnk;
-    ULONG cbFormat;
-    BYTE* pbFormat;
-};
-
-// The format block of WMFORMAT_VideoInfo.
-struct WMVIDEOINFOHEADER
-{
-    RECT rcSource;
-    RECT rcTarget;
-    DWORD dwBitRate;
-    DWORD dwBitErrorRate;
-    LONGLONG AvgTimePerFrame; // 100-ns units
-    BITMAPINFOHEADER bmiHeader;
-};
-
-DEFINE_GUID(WMMEDIATYPE_Video, 0x73646976, 0x0000, 0x0010, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71);
-DEFINE_GUID(WMMEDIATYPE_Audio, 0x73647561, 0x0000, 0x0010, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71);
-DEFINE_GUID(WMMEDIASUBTYPE_MP43, 0x3334504D, 0x0000, 0x0010, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71);
-DEFINE_GUID(WMMEDIASUBTYPE_WMV1, 0x31564D57, 0x0000, 0x0010, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71);
-DEFINE_GUID(WMMEDIASUBTYPE_WMV2, 0x32564D57, 0x0000, 0x0010, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71);
-DEFINE_GUID(WMMEDIASUBTYPE_WMAudioV2, 0x00000161, 0x0000, 0x0010, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B,
-            0x71);
-DEFINE_GUID(WMFORMAT_VideoInfo, 0x05589F80, 0xC356, 0x11CE, 0xBF, 0x01, 0x00, 0xAA, 0x00, 0x55, 0x59, 0x5A);
-DEFINE_GUID(WMFORMAT_WaveFormatEx, 0x05589F81, 0xC356, 0x11CE, 0xBF, 0x01, 0x00, 0xAA, 0x00, 0x55, 0x59,
-            0x5A);
+// The runtime's media types are DirectShow's: the same records and identifiers under the runtime's names.
+// IWMMediaProps::GetMediaType puts the format block right after the record, in the caller's buffer.
+typedef AM_MEDIA_TYPE WM_MEDIA_TYPE;
+typedef VIDEOINFOHEADER WMVIDEOINFOHEADER; // the format block of WMFORMAT_VideoInfo
+inline constexpr const GUID& WMMEDIATYPE_Video = MEDIATYPE_Video;
+inline constexpr const GUID& WMMEDIATYPE_Audio = MEDIATYPE_Audio;
+inline constexpr const GUID& WMFORMAT_VideoInfo = FORMAT_VideoInfo;
+inline constexpr const GUID& WMFORMAT_WaveFormatEx = FORMAT_WaveFormatEx;
+DEFINE_FOURCC_GUID(WMMEDIASUBTYPE_MP43, 0x3334504D);      // 'MP43', MS-MPEG-4 v3
+DEFINE_FOURCC_GUID(WMMEDIASUBTYPE_WMV1, 0x31564D57);      // 'WMV1', WMV7
+DEFINE_FOURCC_GUID(WMMEDIASUBTYPE_WMV2, 0x32564D57);      // 'WMV2', WMV8
+DEFINE_FOURCC_GUID(WMMEDIASUBTYPE_WMAudioV2, 0x00000161); // WMA v2
 
 #define WAVE_FORMAT_WMAUDIO2 0x0161
 
