@@ -18,34 +18,31 @@ namespace
 {
 constexpr TimeScale kDefaultTimeScale = 600;
 
-std::shared_ptr<CMovie> FindMovie(Movie theMovie)
+// The live object of a handle; null, with the error recorded, when there is none.
+template <typename T>
+std::shared_ptr<T> FindLive(const CRegistry<T>& registry, const void* handle, OSErr missing)
 {
     if (CheckEntered() != noErr)
         return nullptr;
-    std::shared_ptr<CMovie> movie = Toolbox().movies.Find(theMovie);
-    if (!movie)
-        SetMoviesError(invalidMovie);
-    return movie;
+    std::shared_ptr<T> object = registry.Find(handle);
+    if (!object)
+        SetMoviesError(missing);
+    return object;
+}
+
+std::shared_ptr<CMovie> FindMovie(Movie theMovie)
+{
+    return FindLive(Toolbox().movies, theMovie, invalidMovie);
 }
 
 std::shared_ptr<CTrack> FindTrack(Track theTrack)
 {
-    if (CheckEntered() != noErr)
-        return nullptr;
-    std::shared_ptr<CTrack> track = Toolbox().tracks.Find(theTrack);
-    if (!track)
-        SetMoviesError(invalidTrack);
-    return track;
+    return FindLive(Toolbox().tracks, theTrack, invalidTrack);
 }
 
 std::shared_ptr<CMedia> FindMedia(Media theMedia)
 {
-    if (CheckEntered() != noErr)
-        return nullptr;
-    std::shared_ptr<CMedia> media = Toolbox().media.Find(theMedia);
-    if (!media)
-        SetMoviesError(invalidMedia);
-    return media;
+    return FindLive(Toolbox().media, theMedia, invalidMedia);
 }
 
 TimeValue ClampTime(int64_t time)

@@ -43,6 +43,16 @@ HRESULT CopyText(const std::u16string& text, WCHAR* buffer, Length* length)
     return S_OK;
 }
 
+// A value into an out-parameter.
+template <typename T>
+HRESULT Give(T* out, const T& value)
+{
+    if (!out)
+        return E_POINTER;
+    *out = value;
+    return S_OK;
+}
+
 HRESULT SetText(const WCHAR* text, std::u16string& into)
 {
     if (!text)
@@ -64,20 +74,8 @@ public:
     STDMETHODIMP_(ULONG) AddRef() override { return CUnknownImpl::AddRef(); }
     STDMETHODIMP_(ULONG) Release() override { return CUnknownImpl::Release(); }
 
-    STDMETHODIMP GetStreamType(GUID* type) override
-    {
-        if (!type)
-            return E_POINTER;
-        *type = mStream.type;
-        return S_OK;
-    }
-    STDMETHODIMP GetStreamNumber(WORD* number) override
-    {
-        if (!number)
-            return E_POINTER;
-        *number = mStream.number;
-        return S_OK;
-    }
+    STDMETHODIMP GetStreamType(GUID* type) override { return Give(type, mStream.type); }
+    STDMETHODIMP GetStreamNumber(WORD* number) override { return Give(number, mStream.number); }
     STDMETHODIMP SetStreamNumber(WORD number) override
     {
         if (number < 1 || number > 63)
@@ -95,25 +93,13 @@ public:
         return CopyText(mStream.connection, name, length);
     }
     STDMETHODIMP SetConnectionName(WCHAR* name) override { return SetText(name, mStream.connection); }
-    STDMETHODIMP GetBitrate(DWORD* bitrate) override
-    {
-        if (!bitrate)
-            return E_POINTER;
-        *bitrate = mStream.bitrate;
-        return S_OK;
-    }
+    STDMETHODIMP GetBitrate(DWORD* bitrate) override { return Give(bitrate, mStream.bitrate); }
     STDMETHODIMP SetBitrate(DWORD bitrate) override
     {
         mStream.bitrate = bitrate;
         return S_OK;
     }
-    STDMETHODIMP GetBufferWindow(DWORD* window) override
-    {
-        if (!window)
-            return E_POINTER;
-        *window = mStream.bufferWindow;
-        return S_OK;
-    }
+    STDMETHODIMP GetBufferWindow(DWORD* window) override { return Give(window, mStream.bufferWindow); }
     STDMETHODIMP SetBufferWindow(DWORD window) override
     {
         mStream.bufferWindow = window;
@@ -164,10 +150,7 @@ public:
 
     STDMETHODIMP GetMaxKeyFrameSpacing(LONGLONG* time) override
     {
-        if (!time)
-            return E_POINTER;
-        *time = mStream.maxKeyFrameSpacing;
-        return S_OK;
+        return Give(time, mStream.maxKeyFrameSpacing);
     }
     STDMETHODIMP SetMaxKeyFrameSpacing(LONGLONG time) override
     {
@@ -176,13 +159,7 @@ public:
         mStream.maxKeyFrameSpacing = time;
         return S_OK;
     }
-    STDMETHODIMP GetQuality(DWORD* quality) override
-    {
-        if (!quality)
-            return E_POINTER;
-        *quality = mStream.quality;
-        return S_OK;
-    }
+    STDMETHODIMP GetQuality(DWORD* quality) override { return Give(quality, mStream.quality); }
     STDMETHODIMP SetQuality(DWORD quality) override
     {
         if (quality > 100)
@@ -233,11 +210,8 @@ public:
 
     STDMETHODIMP GetVersion(WMT_VERSION* version) override
     {
-        if (!version)
-            return E_POINTER;
         std::lock_guard lock(mMutex);
-        *version = mProfile.version;
-        return S_OK;
+        return Give(version, mProfile.version);
     }
     STDMETHODIMP GetName(WCHAR* name, DWORD* length) override
     {
@@ -261,11 +235,8 @@ public:
     }
     STDMETHODIMP GetStreamCount(DWORD* count) override
     {
-        if (!count)
-            return E_POINTER;
         std::lock_guard lock(mMutex);
-        *count = DWORD(mProfile.streams.size());
-        return S_OK;
+        return Give(count, DWORD(mProfile.streams.size()));
     }
     STDMETHODIMP GetStream(DWORD index, IWMStreamConfig** config) override
     {
@@ -368,10 +339,7 @@ public:
     }
     STDMETHODIMP GetSystemProfileCount(DWORD* count) override
     {
-        if (!count)
-            return E_POINTER;
-        *count = DWORD(USystemProfiles::Get(mVersion).size());
-        return S_OK;
+        return Give(count, DWORD(USystemProfiles::Get(mVersion).size()));
     }
     STDMETHODIMP LoadSystemProfile(DWORD index, IWMProfile** profile) override
     {
@@ -383,10 +351,7 @@ public:
     }
     STDMETHODIMP GetSystemProfileVersion(WMT_VERSION* version) override
     {
-        if (!version)
-            return E_POINTER;
-        *version = mVersion;
-        return S_OK;
+        return Give(version, mVersion.load());
     }
     STDMETHODIMP SetSystemProfileVersion(WMT_VERSION version) override
     {

@@ -87,10 +87,27 @@ std::string Sound(const SAudio& audio)
     return rate + " kHz " + (audio.channels == 1 ? "mono" : "stereo");
 }
 
+SStream MakeStream(const GUID& type, WORD number, const char16_t* name, DWORD bitrate, const GUID& subtype,
+                   const GUID& formatType)
+{
+    SStream stream;
+    stream.type = type;
+    stream.number = number;
+    stream.name = std::u16string(name) + u" Stream";
+    stream.connection = name;
+    stream.bitrate = bitrate;
+    stream.bufferWindow = kBufferWindow;
+    stream.subtype = subtype;
+    stream.formatType = formatType;
+    return stream;
+}
+
 // The WMA v2 format as FFmpeg's encoder makes it: its block alignment and its codec data follow from the
 // rate, channels and bitrate. False when the encoder refuses them.
 bool MakeAudio(const SAudio& audio, SStream& stream)
 {
+    stream = MakeStream(WMMEDIATYPE_Audio, 1, u"Audio", audio.bitrate, WMMEDIASUBTYPE_WMAudioV2,
+                        WMFORMAT_WaveFormatEx);
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_WMAV2);
     AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
     if (!context)
@@ -117,15 +134,7 @@ bool MakeAudio(const SAudio& audio, SStream& stream)
         stream.sampleSize = ULONG(context->block_align);
     }
     avcodec_free_context(&context);
-    stream.type = WMMEDIATYPE_Audio;
-    stream.number = 1;
-    stream.name = u"Audio Stream";
-    stream.connection = u"Audio";
-    stream.bitrate = audio.bitrate;
-    stream.bufferWindow = kBufferWindow;
-    stream.subtype = WMMEDIASUBTYPE_WMAudioV2;
     stream.fixedSizeSamples = TRUE;
-    stream.formatType = WMFORMAT_WaveFormatEx;
     return opened;
 }
 
@@ -142,15 +151,8 @@ void MakeVideo(const SVideo& picture, const SCodec& codec, SStream& stream)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = codec.fourcc;
-    stream.type = WMMEDIATYPE_Video;
-    stream.number = 2;
-    stream.name = u"Video Stream";
-    stream.connection = u"Video";
-    stream.bitrate = picture.bitrate;
-    stream.bufferWindow = kBufferWindow;
-    stream.subtype = *codec.subtype;
+    stream = MakeStream(WMMEDIATYPE_Video, 2, u"Video", picture.bitrate, *codec.subtype, WMFORMAT_VideoInfo);
     stream.temporalCompression = TRUE;
-    stream.formatType = WMFORMAT_VideoInfo;
     stream.format.assign(reinterpret_cast<const BYTE*>(&info),
                          reinterpret_cast<const BYTE*>(&info) + sizeof info);
     stream.maxKeyFrameSpacing = kKeyFrameSpacing;
@@ -214,7 +216,7 @@ std::map<DWORD, std::vector<SProfile>> MakeAll()
 struct StSystemProfiles
 {
     std::map<DWORD, std::vector<SProfile>> lists = MakeAll();
-    const std::vector<SProfile> none;
+    const std::vector<SProfile> none{};
 };
 StSystemProfiles* sSystemProfiles = nullptr;
 
