@@ -40,8 +40,15 @@ struct SThreadState
     {
         if (!sApartments)
             return;
-        std::lock_guard<std::mutex> guard(sApartments->lock);
-        --(multi ? sApartments->multiThreaded : sApartments->singleThreaded);
+        bool last;
+        {
+            std::lock_guard<std::mutex> guard(sApartments->lock);
+            --(multi ? sApartments->multiThreaded : sApartments->singleThreaded);
+            last = sApartments->multiThreaded == 0 && sApartments->singleThreaded == 0;
+        }
+        // The process's last thread to leave COM unloads the modules no object needs any more.
+        if (last)
+            com::FreeUnusedModules();
     }
 };
 thread_local SThreadState tThread;

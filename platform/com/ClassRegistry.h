@@ -3,6 +3,10 @@
 // Creating objects by class identifier. The platform's own classes come first: each platform library
 // serves its classes through one class-object function that it registers when it loads (the graph
 // manager, the system clock, the allocator and the system filters of dshow, which is loaded on demand).
+// Then the registry store: HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32 names the module file (every
+// "ThreadingModel" is served alike: objects are called on any thread); the module is loaded once and
+// asked through its DllGetClassObject. A module stays loaded while its DllCanUnloadNow says it serves
+// objects; CoFreeUnusedLibraries, and the process's last CoUninitialize, unload the others.
 
 #include "com/Export.h"
 #include "com/Unknown.h"
@@ -19,7 +23,8 @@ typedef enum tagCLSCTX
 #define CLSCTX_ALL (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER)
 #define CLSCTX_SERVER (CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER)
 
-// The entry points of a module (DllGetClassObject, DllCanUnloadNow, DllRegisterServer, ...).
+// The entry points of a module (DllGetClassObject, DllCanUnloadNow, DllRegisterServer, ...). CO_E_DLLNOTFOUND
+// when the registered file cannot be loaded, CO_E_ERRORINDLL when it has no DllGetClassObject.
 typedef HRESULT(STDAPICALLTYPE* LPFNGETCLASSOBJECT)(REFCLSID clsid, REFIID iid, LPVOID* object);
 typedef HRESULT(STDAPICALLTYPE* LPFNCANUNLOADNOW)();
 typedef HRESULT(STDAPICALLTYPE* LPFNREGISTERSERVER)();
@@ -33,6 +38,8 @@ extern "C"
     // With an outer unknown only IID_IUnknown may be asked for (CLASS_E_NOAGGREGATION otherwise).
     COM_API HRESULT WINAPI CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid,
                                             LPVOID* object);
+    // Unloads every module loaded for a class whose DllCanUnloadNow answers S_OK.
+    COM_API void WINAPI CoFreeUnusedLibraries();
 }
 
 namespace com

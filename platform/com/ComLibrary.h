@@ -10,5 +10,7 @@ void StartApartments();
 void StopApartments();
 void StartClassRegistry();
 void StopClassRegistry();
+// Unloads the modules that serve no objects (CoFreeUnusedLibraries and the last CoUninitialize).
+void FreeUnusedModules();
 
 } // namespace com

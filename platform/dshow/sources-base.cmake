@@ -5,12 +5,14 @@ list(APPEND DSHOW_BASE_SOURCES
     base/AMThread.cpp
     base/Allocator.cpp
     base/BaseFilter.cpp
+    base/BasePropertyPage.cpp
     base/BasePin.cpp
     base/BaseRenderer.cpp
     base/FactoryTemplate.cpp
     base/MediaType.cpp
     base/PosPassThru.cpp
     base/ReferenceClock.cpp
+    base/RegisterServer.cpp
     base/Seeking.cpp
     base/Source.cpp
     base/TransInPlaceFilter.cpp
