@@ -377,8 +377,9 @@ STDMETHODIMP CFilterGraph::RemoveFilter(IBaseFilter* filter)
                            [filter](const SFilter& f) { return f.filter == filter; });
     if (it == mFilters.end())
         return VFW_E_NOT_FOUND;
+    // Its neighbours may still be streaming into it: the graph stops first.
     if (mState != State_Stopped)
-        filter->Stop();
+        return VFW_E_NOT_STOPPED;
     ForEachPin(filter,
                [](IPin* pin)
                {

@@ -56,7 +56,8 @@ public:
     STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters,
                         VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
 
-    // IFilterGraph. Names are made unique with " 0001", " 0002", ... (VFW_S_DUPLICATE_NAME).
+    // IFilterGraph. Names are made unique with " 0001", " 0002", ... (VFW_S_DUPLICATE_NAME). Filters leave
+    // (disconnected on both sides) and connections change only while the graph is stopped.
     STDMETHODIMP AddFilter(IBaseFilter* filter, LPCWSTR name) override;
     STDMETHODIMP RemoveFilter(IBaseFilter* filter) override;
     STDMETHODIMP EnumFilters(IEnumFilters** filters) override;

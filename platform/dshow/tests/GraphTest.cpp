@@ -285,6 +285,7 @@ TEST(Graph, ConnectionsNeedPinsOfTheGraphTheRightWayRoundAndAStoppedGraph)
     EXPECT_EQ(graph->Disconnect(sinkIn), VFW_E_NOT_STOPPED);
     EXPECT_EQ(sinkIn->Disconnect(), VFW_E_NOT_STOPPED);
     EXPECT_EQ(graph->Reconnect(sinkIn), VFW_E_NOT_STOPPED);
+    EXPECT_EQ(graph->RemoveFilter(harness.Sink()), VFW_E_NOT_STOPPED);
     IMediaFilter* media = Query<IMediaFilter>(graph);
     EXPECT_EQ(media->SetSyncSource(nullptr), VFW_E_NOT_STOPPED);
     ASSERT_EQ(harness.Control()->Stop(), S_OK);

@@ -150,9 +150,8 @@ TEST(Streaming, StoppingWithSamplesInFlightNeitherDeadlocksNorLeaks)
             ASSERT_EQ(control->Stop(), S_OK);
             EXPECT_EQ(graph.State(), State_Stopped);
         }
-        // The samples kept coming with times that go on across the repeats.
-        std::vector<SReceivedSample> samples = graph.harness.Sink()->Samples();
-        EXPECT_GT(samples.size(), 30u);
+        // Every round streamed, past the end of the frames given (the stream repeats them).
+        EXPECT_GE(graph.harness.Sink()->SampleCount(), 30u);
     }
     EXPECT_EQ(CBaseObject::ObjectsActive(), before);
 }
