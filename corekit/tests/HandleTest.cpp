@@ -38,7 +38,8 @@ TEST(Handle, AppendInsertShrinkAndCopy)
     CHandle copy(h);
     EXPECT_NE(copy.GetBuffer(), h.GetBuffer());
     EXPECT_EQ(copy.GetSize(), 2u);
-    copy = copy;
+    CHandle& self = copy;
+    copy = self;
     EXPECT_EQ(copy.GetSize(), 2u);
     EXPECT_EQ(copy.GetBuffer()[1], 'x');
 

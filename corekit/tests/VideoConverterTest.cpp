@@ -55,7 +55,8 @@ TEST(VideoConverter, BridgeOnlyWhenTheColourClassChangesAndThePictureGrows)
         Frame in = MakeFrame(c.in, c.iw, c.ih, 0), out(converter.GetOutputBufferSize());
         ASSERT_TRUE(converter.Convert(in.data(), out.data(), 0));
         ASSERT_NE(converter.GetFirstScaler(), nullptr);
-        EXPECT_EQ(typeid(*converter.GetFirstScaler()), c.first);
+        const auto* first = converter.GetFirstScaler();
+        EXPECT_EQ(typeid(*first), c.first);
         if (!c.second)
         {
             EXPECT_EQ(converter.GetSecondScaler(), nullptr);
@@ -63,7 +64,8 @@ TEST(VideoConverter, BridgeOnlyWhenTheColourClassChangesAndThePictureGrows)
             continue;
         }
         ASSERT_NE(converter.GetSecondScaler(), nullptr);
-        EXPECT_EQ(typeid(*converter.GetSecondScaler()), *c.second);
+        const auto* second = converter.GetSecondScaler();
+        EXPECT_EQ(typeid(*second), *c.second);
         EXPECT_EQ(converter.GetBridgeBufferSize(), c.bridgeBytes);
         EXPECT_EQ(converter.GetFirstScaler()->GetTargetWidth(), c.bw);
         EXPECT_EQ(converter.GetFirstScaler()->GetTargetHeight(), c.bh);

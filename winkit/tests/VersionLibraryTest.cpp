@@ -95,7 +95,8 @@ TEST(Library, CopiesHoldTheirOwnReference)
     EXPECT_EQ(assigned.Answer(), 42);
     copy = CAnswerLibrary(); // frees the copy's reference
     EXPECT_EQ(assigned.Answer(), 42);
-    assigned = assigned;
+    CAnswerLibrary& self = assigned;
+    assigned = self;
     EXPECT_TRUE(IsLoaded(kModuleFile));
     assigned = CAnswerLibrary();
     EXPECT_FALSE(IsLoaded(kModuleFile));

@@ -22,6 +22,7 @@ class UI_API CButton : public CWnd
 
 public:
     CButton() = default;
+    using CWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(LPCTSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
@@ -77,6 +78,7 @@ class UI_API CStatic : public CWnd
 
 public:
     CStatic() = default;
+    using CWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xffff);
     HBITMAP SetBitmap(HBITMAP bitmap)
     {
@@ -97,6 +99,7 @@ class UI_API CEdit : public CWnd
 
 public:
     CEdit() = default;
+    using CWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     DWORD GetSel() const { return static_cast<DWORD>(SendMessage(EM_GETSEL)); }
@@ -269,6 +272,7 @@ class UI_API CComboBox : public CStringItemsWnd<SComboBoxItemMessages>
 
 public:
     CComboBox() = default;
+    using CStringItemsWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     int GetLBText(int index, LPTSTR text) const
     {
@@ -314,6 +318,7 @@ class UI_API CListBox : public CStringItemsWnd<SListBoxItemMessages>
 
 public:
     CListBox() = default;
+    using CStringItemsWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     int GetText(int index, LPTSTR text) const
     {
@@ -362,6 +367,7 @@ class UI_API CSliderCtrl : public CWnd
 
 public:
     CSliderCtrl() = default;
+    using CWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     int GetPos() const { return static_cast<int>(SendMessage(TBM_GETPOS)); }
     void SetPos(int pos) { SendMessage(TBM_SETPOS, TRUE, pos); }
@@ -396,6 +402,7 @@ class UI_API CProgressCtrl : public CWnd
 
 public:
     CProgressCtrl() = default;
+    using CWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     void SetRange(short lower, short upper) { SendMessage(PBM_SETRANGE, 0, MAKELPARAM(lower, upper)); }
     void SetRange32(int lower, int upper) { SendMessage(PBM_SETRANGE32, static_cast<WPARAM>(lower), upper); }
@@ -464,6 +471,7 @@ class UI_API CTabCtrl : public CWnd
 
 public:
     CTabCtrl() = default;
+    using CWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     LONG InsertItem(int index, TCITEM* item)
     {
@@ -515,6 +523,7 @@ class UI_API CHeaderCtrl : public CWnd
 
 public:
     CHeaderCtrl() = default;
+    using CWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     int GetItemCount() const { return static_cast<int>(SendMessage(HDM_GETITEMCOUNT)); }
     BOOL GetItem(int index, HDITEM* item) const
@@ -549,6 +558,7 @@ class UI_API CListCtrl : public CWnd
 
 public:
     CListCtrl() = default;
+    using CWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     int InsertColumn(int column, const LVCOLUMN* info)
@@ -693,6 +703,7 @@ class UI_API CTreeCtrl : public CWnd
 
 public:
     CTreeCtrl() = default;
+    using CWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     HTREEITEM InsertItem(LPTVINSERTSTRUCT insert)
@@ -779,6 +790,7 @@ class UI_API CToolTipCtrl : public CWnd
 
 public:
     CToolTipCtrl() = default;
+    using CWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(CWnd* parent, DWORD style = 0);
     void Activate(BOOL activate) { SendMessage(TTM_ACTIVATE, activate); }
     BOOL AddTool(CWnd* wnd, LPCTSTR text = LPSTR_TEXTCALLBACK, LPCRECT rect = nullptr, UINT_PTR id = 0);
@@ -801,6 +813,7 @@ class UI_API CIPAddressCtrl : public CWnd
 
 public:
     CIPAddressCtrl() = default;
+    using CWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     void ClearAddress() { SendMessage(IPM_CLEARADDRESS); }
     BOOL IsBlank() const { return static_cast<BOOL>(SendMessage(IPM_ISBLANK)); }
@@ -828,6 +841,7 @@ class UI_API CRichEditCtrl : public CWnd
 
 public:
     CRichEditCtrl() = default;
+    using CWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     void GetSel(CHARRANGE& range) const { SendMessage(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range)); }

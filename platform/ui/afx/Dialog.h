@@ -22,6 +22,7 @@ public:
     virtual INT_PTR DoModal();
     BOOL InitModalIndirect(const SDialogTemplate* dialogTemplate, CWnd* parent = nullptr);
     // Modeless.
+    using CWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(LPCTSTR templateName, CWnd* parent = nullptr);
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     BOOL CreateIndirect(const SDialogTemplate* dialogTemplate, CWnd* parent = nullptr);

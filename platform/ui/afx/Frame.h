@@ -22,6 +22,7 @@ public:
     static const CRect rectDefault;
 
     // menuName: a menu of the resource chain, or null.
+    using CWnd::Create; // the window forms stay callable beside this one
     virtual BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style = WS_OVERLAPPEDWINDOW,
                         const RECT& rect = rectDefault, CWnd* parent = nullptr, LPCTSTR menuName = nullptr,
                         DWORD exStyle = 0, void* context = nullptr);
@@ -52,8 +53,16 @@ class UI_API CMiniFrameWnd : public CFrameWnd
 
 public:
     CMiniFrameWnd() = default;
+    // Hides the frame's form on purpose: both take four leading arguments of the same types.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     virtual BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
                         CWnd* parent = nullptr, UINT id = 0);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     virtual BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
                           CWnd* parent = nullptr, UINT id = 0);
     // The window base's position form, unchanged. Declared here rather than brought in with its rectangle

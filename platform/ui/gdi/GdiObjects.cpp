@@ -284,7 +284,9 @@ static void ReleaseSelections(SDc* dc)
     Deselect(dc->font);
     if (dc->bitmap)
     {
-        dc->bitmap->selectedInto = nullptr;
+        // The stock bitmap is shared by every new memory context on every thread: it keeps no owner.
+        if (!dc->bitmap->stock)
+            dc->bitmap->selectedInto = nullptr;
         --dc->bitmap->selections;
     }
 }
