@@ -1,8 +1,10 @@
 #pragma once
 
 // Private clipboard formats and drag and drop between windows of the process. Dragged data is a set of
-// global memory blocks (win32/GlobalMemory.h) by clipboard format; it travels through Qt's drag and drop
-// under a MIME type of our own per format, so only windows of this process understand it. A drop target is
+// global memory blocks (win32/GlobalMemory.h) by clipboard format. A drag started here (DoDragDrop) runs
+// inside the process and hands the data to the drop targets of its windows; drags of other programs
+// arrive through Qt's drag and drop, where the private formats travel under MIME types of our own with
+// the process they came from, and another process's private data is refused. A drop target is
 // registered per window and answers with DROPEFFECT_* values, as OLE's targets do.
 
 #include "ui/Export.h"
@@ -58,8 +60,10 @@ UI_API BOOL IsDragDataAvailable(HDRAGDATA data, UINT format);
 // A new copy of the format's block, owned by the caller; null when the data has no such format.
 UI_API HGLOBAL GetDragData(HDRAGDATA data, UINT format);
 
-// Runs a modal drag of the data from the current mouse position; the effect done is returned in effect.
-// DRAGDROP_S_DROP when dropped, DRAGDROP_S_CANCEL when not (also when the platform cannot drag).
+// Runs a modal drag of the data while the mouse button is held: each move goes to the drop target of the
+// window under the pointer (or of its nearest parent with one), the release drops there and Escape
+// cancels. The effect done is returned in effect: DRAGDROP_S_DROP when the target took the drop,
+// DRAGDROP_S_CANCEL when not. UI thread only.
 UI_API HRESULT DoDragDrop(HDRAGDATA data, DWORD allowedEffects, LPDWORD effect);
 
 // The receiving side of a window. Points are in the window's client coordinates; the data is valid

@@ -45,9 +45,31 @@ struct StCurrentMessage
     ~StCurrentMessage() { tMessages.pop_back(); }
 };
 
+// The plainer wrappers a temporary wrapper took the place of (FromHandleOfKind): holders of those keep
+// valid pointers until the window goes.
+std::mutex sReplacedLock;
+std::unordered_map<CWnd*, std::vector<CWnd*>>& ReplacedWrappers()
+{
+    static auto* map = new std::unordered_map<CWnd*, std::vector<CWnd*>>;
+    return *map;
+}
+
 void DeleteTemporary(void* value)
 {
-    delete static_cast<CWnd*>(value);
+    auto* wrapper = static_cast<CWnd*>(value);
+    std::vector<CWnd*> replaced;
+    {
+        std::lock_guard<std::mutex> guard(sReplacedLock);
+        auto found = ReplacedWrappers().find(wrapper);
+        if (found != ReplacedWrappers().end())
+        {
+            replaced = std::move(found->second);
+            ReplacedWrappers().erase(found);
+        }
+    }
+    for (CWnd* old : replaced)
+        delete old;
+    delete wrapper;
 }
 
 bool IsCtlColor(UINT message)
@@ -180,6 +202,37 @@ CWnd* CWnd::FromHandle(HWND hwnd)
         return slot;
     }
     return temporary;
+}
+
+CWnd* CWnd::FromHandleOfKind(HWND hwnd, bool (*isKind)(CWnd* wnd), CWnd* (*make)())
+{
+    if (!hwnd)
+        return nullptr;
+    if (CWnd* permanent = FromHandlePermanent(hwnd))
+        return isKind(permanent) ? permanent : nullptr;
+    if (!::IsWindow(hwnd))
+        return nullptr;
+    auto* plain = static_cast<CWnd*>(ui::GetWindowSlot(hwnd, ui::EWindowSlot::Framework));
+    if (plain && isKind(plain))
+        return plain;
+    CWnd* wrapper = make();
+    wrapper->m_hWnd = hwnd;
+    if (plain)
+    {
+        // The plain wrapper stays alive, unmapped, until the window goes.
+        std::lock_guard<std::mutex> guard(sReplacedLock);
+        std::vector<CWnd*>& replaced = ReplacedWrappers()[wrapper];
+        auto older = ReplacedWrappers().find(plain);
+        if (older != ReplacedWrappers().end())
+        {
+            replaced = std::move(older->second);
+            ReplacedWrappers().erase(older);
+        }
+        replaced.push_back(plain);
+    }
+    // Replacing the slot's value runs no cleanup for the old one: it is in the replaced list now.
+    ui::SetWindowSlot(hwnd, ui::EWindowSlot::Framework, wrapper, &DeleteTemporary);
+    return wrapper;
 }
 
 BOOL CWnd::Attach(HWND hwnd)

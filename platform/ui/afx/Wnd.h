@@ -48,6 +48,15 @@ public:
     static CWnd* FromHandle(HWND hwnd);
     // The permanent object of the window, or null.
     static CWnd* FromHandlePermanent(HWND hwnd);
+    // As FromHandle, but of the framework class T: the typed getters of the controls (a list's header)
+    // give their window this way. Null when the window's permanent object is of another class.
+    template <class T>
+    static T* FromHandleAs(HWND hwnd)
+    {
+        return static_cast<T*>(FromHandleOfKind(
+            hwnd, [](CWnd* wnd) { return dynamic_cast<T*>(wnd) != nullptr; },
+            []() -> CWnd* { return new T; }));
+    }
 
     // Makes this the window's permanent object without taking its messages.
     BOOL Attach(HWND hwnd);
@@ -306,6 +315,8 @@ public:
     const AFX_MSGMAP* GetMessageMap() const override;
 
 protected:
+    static CWnd* FromHandleOfKind(HWND hwnd, bool (*isKind)(CWnd* wnd), CWnd* (*make)());
+
     // The window procedure before SubclassWindow, which default processing calls; null for windows of
     // the framework's own classes.
     WNDPROC m_pfnSuper = nullptr;

@@ -1,5 +1,4 @@
 #include <QCoreApplication>
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -14,15 +13,19 @@
 #include "ui/gdi/DragData.h"
 #include "ui/Ole.h"
 #include "ui/ShellApi.h"
+#include "ui/user/Window.h"
 #include "ui/user/WindowObject.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <random>
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -53,6 +56,22 @@ std::string Lower(std::string text)
 
 // The MIME type that carries a format through Qt's drag and drop.
 const char kMimePrefix[] = "application/x-ostrel-clipformat;";
+
+// Private formats may hold references that mean something only in the process that made them (a
+// persistent object's address): their data carries the process it came from, and a drag of another
+// process's private data is refused.
+const char kProcessMime[] = "application/x-ostrel-process";
+
+const QByteArray& ProcessToken()
+{
+    static const QByteArray token = []
+    {
+        std::random_device random;
+        return QByteArray::number((qint64)getpid()) + ':' + QByteArray::number((quint64)random()) +
+               QByteArray::number((quint64)random());
+    }();
+    return token;
+}
 
 QString MimeOf(UINT format)
 {
@@ -166,24 +185,6 @@ SDrop* DropOf(HDROP handle)
     return LiveDrops().count(drop) ? drop : nullptr;
 }
 
-DWORD KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
-{
-    DWORD state = 0;
-    if (buttons & Qt::LeftButton)
-        state |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        state |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton)
-        state |= MK_MBUTTON;
-    if (modifiers & Qt::ShiftModifier)
-        state |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier)
-        state |= MK_CONTROL;
-    if (modifiers & Qt::AltModifier)
-        state |= MK_ALT;
-    return state;
-}
-
 Qt::DropAction ActionOf(DROPEFFECT effect, Qt::DropActions possible)
 {
     if ((effect & DROPEFFECT_MOVE) && (possible & Qt::MoveAction))
@@ -211,18 +212,6 @@ DROPEFFECT EffectOf(Qt::DropAction action)
     }
 }
 
-Qt::DropActions ActionsOf(DWORD effects)
-{
-    Qt::DropActions actions;
-    if (effects & DROPEFFECT_COPY)
-        actions |= Qt::CopyAction;
-    if (effects & DROPEFFECT_MOVE)
-        actions |= Qt::MoveAction;
-    if (effects & DROPEFFECT_LINK)
-        actions |= Qt::LinkAction;
-    return actions;
-}
-
 std::vector<std::string> LocalFiles(const QMimeData* mime)
 {
     std::vector<std::string> paths;
@@ -241,6 +230,11 @@ bool HasOwnFormats(const QMimeData* mime)
         if (FormatOfMime(type))
             return true;
     return false;
+}
+
+bool FromAnotherProcess(const QMimeData* mime)
+{
+    return HasOwnFormats(mime) && mime->data(QString::fromLatin1(kProcessMime)) != ProcessToken();
 }
 
 // What a window accepts, watching its widget's drag and drop events.
@@ -299,10 +293,15 @@ private:
     bool Over(QDragMoveEvent* event, bool enter)
     {
         const QMimeData* mime = event->mimeData();
+        if (FromAnotherProcess(mime))
+        {
+            event->ignore();
+            return true;
+        }
         if (UseSink(mime))
         {
             StMimeData data(mime);
-            DWORD keys = KeyState(event->buttons(), event->modifiers());
+            DWORD keys = gdi::DragKeyState(event->buttons().toInt(), event->modifiers().toInt());
             DROPEFFECT effect = (enter || !mSinkEntered)
                                     ? sink->OnDragEnter(mWindow, data.handle, keys, PointOf(event))
                                     : sink->OnDragOver(mWindow, data.handle, keys, PointOf(event));
@@ -333,13 +332,19 @@ private:
     bool Drop(QDropEvent* event)
     {
         const QMimeData* mime = event->mimeData();
+        if (FromAnotherProcess(mime))
+        {
+            event->ignore();
+            return true;
+        }
         if (UseSink(mime))
         {
             StMimeData data(mime);
             DROPEFFECT effect = EffectOf(event->dropAction());
             if (!mSinkEntered)
-                effect = sink->OnDragEnter(mWindow, data.handle,
-                                           KeyState(event->buttons(), event->modifiers()), PointOf(event));
+                effect = sink->OnDragEnter(
+                    mWindow, data.handle,
+                    gdi::DragKeyState(event->buttons().toInt(), event->modifiers().toInt()), PointOf(event));
             mSinkEntered = false;
             BOOL dropped =
                 effect != DROPEFFECT_NONE && sink->OnDrop(mWindow, data.handle, effect, PointOf(event));
@@ -541,6 +546,16 @@ HGLOBAL GetDragData(HDRAGDATA handle, UINT format)
     return memory;
 }
 
+DWORD gdi::DragKeyState(unsigned buttons, unsigned modifiers)
+{
+    const auto keyboard = Qt::KeyboardModifiers::fromInt(static_cast<int>(modifiers));
+    DWORD state =
+        static_cast<DWORD>(ui::KeyFlags(Qt::MouseButtons::fromInt(static_cast<int>(buttons)), keyboard));
+    if (keyboard & Qt::AltModifier)
+        state |= MK_ALT;
+    return state;
+}
+
 QWidget* gdi::DropSiteOf(HWND window)
 {
     return ui::WidgetOf(window);
@@ -553,25 +568,19 @@ QMimeData* gdi::MimeOfDragData(HDRAGDATA handle)
         for (const auto& [format, bytes] : data->blocks)
             mime->setData(MimeOf(format),
                           QByteArray(reinterpret_cast<const char*>(bytes.data()), (int)bytes.size()));
+    mime->setData(QString::fromLatin1(kProcessMime), ProcessToken());
     return mime;
 }
 
-HRESULT DoDragDrop(HDRAGDATA handle, DWORD allowedEffects, LPDWORD effect)
+IDropTargetSink* gdi::DropTargetSinkOf(HWND window)
 {
-    if (effect)
-        *effect = DROPEFFECT_NONE;
-    SDragData* data = DataOf(handle);
-    if (!data || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return DRAGDROP_S_CANCEL;
-    QMimeData* mime = gdi::MimeOfDragData(handle);
-    // The drag runs its own modal loop until the button is released.
-    QDrag drag(QCoreApplication::instance());
-    drag.setMimeData(mime);
-    Qt::DropAction action = drag.exec(ActionsOf(allowedEffects), Qt::MoveAction);
-    DROPEFFECT done = EffectOf(action);
-    if (effect)
-        *effect = done;
-    return done == DROPEFFECT_NONE ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
+    CDropWatcher* watcher = ui::IsLiveWindow(window) ? WatcherOf(window, false) : nullptr;
+    return watcher ? watcher->sink : nullptr;
+}
+
+bool gdi::IsDragData(HDRAGDATA handle)
+{
+    return DataOf(handle) != nullptr;
 }
 
 HRESULT RegisterDragDrop(HWND window, IDropTargetSink* sink)

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <deque>
 
@@ -42,19 +43,28 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton b
     QApplication::sendEvent(target, &event);
 }
 
+// What follows the press is queued first, so a modal loop the press starts (a drag) sees the release;
+// otherwise it arrives with the next events, right after the press.
 void ClickWidget(QWidget* widget, QPoint pos, bool doubleClick)
 {
     QPointer<QWidget> target = widget->childAt(pos) ? widget->childAt(pos) : widget;
     QPoint local = target == widget ? pos : target->mapFrom(widget, pos);
-    SendMouse(target, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
-    if (target)
-        SendMouse(target, QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
-    if (doubleClick && target)
+    auto later = [target, local](QEvent::Type type, Qt::MouseButtons buttons)
     {
-        SendMouse(target, QEvent::MouseButtonDblClick, local, Qt::LeftButton, Qt::LeftButton);
-        if (target)
-            SendMouse(target, QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [=]()
+                           {
+                               if (target)
+                                   SendMouse(target, type, local, Qt::LeftButton, buttons);
+                           });
+    };
+    later(QEvent::MouseButtonRelease, Qt::NoButton);
+    if (doubleClick)
+    {
+        later(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        later(QEvent::MouseButtonRelease, Qt::NoButton);
     }
+    SendMouse(target, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
 }
 
 QWidget* KeyTarget(HWND hwnd)
@@ -150,6 +160,8 @@ bool TestClickAt(HWND hwnd, int x, int y, bool doubleClick)
     if (!widget || !widget->isVisible())
         return false;
     ClickWidget(widget, QPoint(x, y), doubleClick);
+    // The queued release, then what it posted in turn (a control's click notification).
+    TestProcessEvents();
     TestProcessEvents();
     return true;
 }
@@ -234,6 +246,40 @@ bool TestSelectItem(HWND hwnd, int index)
     QWidget* viewport = view->viewport();
     SendMouse(viewport, QEvent::MouseButtonPress, center, Qt::LeftButton, Qt::LeftButton);
     SendMouse(viewport, QEvent::MouseButtonRelease, center, Qt::LeftButton, Qt::NoButton);
+    TestProcessEvents();
+    return true;
+}
+
+bool TestDrag(HWND from, int x, int y, HWND to, int toX, int toY)
+{
+    QWidget* source = ui::WidgetOf(from);
+    QWidget* target = ui::WidgetOf(to);
+    if (!source || !target || !source->isVisible() || !target->isVisible())
+        return false;
+    QPointer<QWidget> pressed = source->childAt(x, y) ? source->childAt(x, y) : source;
+    const QPoint pressAt = pressed == source ? QPoint(x, y) : pressed->mapFrom(source, QPoint(x, y));
+    const QPoint overAt = target->mapToGlobal(QPoint(toX, toY));
+    // As Qt delivers a pressed button's moves and release: to the widget that had the press, wherever the
+    // pointer is. Past the drag distance first, then over the target twice (an entry and a move).
+    const QPoint away = pressed->mapToGlobal(pressAt) +
+                        QPoint(GetSystemMetrics(SM_CXDRAG) + 2, GetSystemMetrics(SM_CYDRAG) + 2);
+    auto send = [pressed](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QWidget* at = pressed.data();
+        // Should the pressed widget have gone meanwhile, the release still comes, so a drag ends.
+        if (!at && type == QEvent::MouseButtonRelease && !QApplication::topLevelWidgets().isEmpty())
+            at = QApplication::topLevelWidgets().first();
+        if (at)
+            SendMouse(at, type, at->mapFromGlobal(global), button, buttons);
+    };
+    QObject* context = QCoreApplication::instance();
+    for (QPoint step : {away, overAt, overAt + QPoint(1, 0)})
+        QTimer::singleShot(0, context,
+                           [=]() { send(QEvent::MouseMove, step, Qt::NoButton, Qt::LeftButton); });
+    QTimer::singleShot(
+        0, context,
+        [=]() { send(QEvent::MouseButtonRelease, overAt + QPoint(1, 0), Qt::LeftButton, Qt::NoButton); });
+    SendMouse(pressed, QEvent::MouseButtonPress, pressAt, Qt::LeftButton, Qt::LeftButton);
     TestProcessEvents();
     return true;
 }

@@ -770,8 +770,17 @@ public:
                     info->iSubItem = 0;
                     return -1;
                 }
-                info->iItem = mView->indexOfTopLevelItem(item);
                 info->iSubItem = mView->columnAt(v.x());
+                // In report view a row is hit on its first column only, unless the whole row selects; the
+                // other cells are for the sub-item hit test.
+                if (message == LVM_HITTEST && (Style() & LVS_TYPEMASK) == LVS_REPORT &&
+                    !(mExStyle & LVS_EX_FULLROWSELECT) && info->iSubItem != 0)
+                {
+                    info->flags = LVHT_NOWHERE;
+                    info->iItem = -1;
+                    return -1;
+                }
+                info->iItem = mView->indexOfTopLevelItem(item);
                 int iconWidth = item->icon(0).isNull() ? 0 : mView->iconSize().width() + 4;
                 QRect cell = mView->visualRect(mView->indexFromItem(item, 0));
                 info->flags = (v.x() < cell.left() + iconWidth) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
@@ -843,8 +852,9 @@ public:
                 EditLabel(Item((int)wParam));
                 return 0;
             case LVM_GETEDITCONTROL:
-            case LVM_GETHEADER:
                 return 0;
+            case LVM_GETHEADER:
+                return (LRESULT)Header();
             case LVM_UPDATE:
             case LVM_REDRAWITEMS:
             {
@@ -901,8 +911,14 @@ public:
         }
     }
 
+    // The columns as the header window reports them (made on first demand).
+    int ColumnCount() const { return mColumns; }
+    QHeaderView* HeaderView() const { return mView->header(); }
+    HWND Header();
+
 private:
     int mColumns = 0;
+    HWND mHeader = nullptr;
     bool mSyncPending = false;
     HIMAGELIST mNormal = nullptr;
     HIMAGELIST mSmall = nullptr;
@@ -912,6 +928,118 @@ private:
     COLORREF mBack = 0xFFFFFF;
     COLORREF mText = 0;
 };
+
+// ---- The list view's header ----------------------------------------------------------------------------
+
+const char kListHeaderClass[] = "ui.ListViewHeader";
+
+// The header window of a list view (LVM_GETHEADER): a child window that answers the header messages about
+// the list's own column header. Its widget is an empty stand-in kept over the header, so the window has
+// the header's place; what shows and takes input is the list's header.
+class CListHeader : public CControl
+{
+public:
+    CListHeader(CWindow* w, QWidget* parent) : CControl(w)
+    {
+        mStandIn = new QWidget(parent);
+        mStandIn->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    QWidget* Widget() const override { return mStandIn; }
+
+    CListView* List() const
+    {
+        CWindow* parent = FindWindowObject(Parent());
+        return parent ? dynamic_cast<CListView*>(parent->control.get()) : nullptr;
+    }
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override
+    {
+        handled = true;
+        CListView* list = List();
+        if (!list)
+        {
+            handled = false;
+            return 0;
+        }
+        QHeaderView* view = list->HeaderView();
+        const int count = list->ColumnCount();
+        const int index = (int)wParam;
+        // Header positions are the list's client coordinates across, as a header at the list's left edge.
+        const int left = view->isHidden() ? 0 : view->geometry().left();
+        switch (message)
+        {
+            case HDM_GETITEMCOUNT:
+                return count;
+            case HDM_GETITEMRECT:
+            {
+                if (index < 0 || index >= count || !lParam)
+                    return FALSE;
+                int x = left + view->sectionViewportPosition(index);
+                *(RECT*)lParam = {x, 0, x + view->sectionSize(index), view->isHidden() ? 0 : view->height()};
+                return TRUE;
+            }
+            case HDM_GETITEM:
+            {
+                auto* item = (HDITEM*)lParam;
+                if (index < 0 || index >= count || !item)
+                    return FALSE;
+                if (item->mask & HDI_WIDTH)
+                    item->cxy = view->sectionSize(index);
+                if ((item->mask & HDI_TEXT) && item->pszText && item->cchTextMax > 0)
+                {
+                    LVCOLUMN column{};
+                    column.mask = LVCF_TEXT;
+                    column.pszText = item->pszText;
+                    column.cchTextMax = item->cchTextMax;
+                    SendMessage(Parent(), LVM_GETCOLUMN, wParam, (LPARAM)&column);
+                }
+                if (item->mask & HDI_FORMAT)
+                {
+                    LVCOLUMN column{};
+                    column.mask = LVCF_FMT;
+                    SendMessage(Parent(), LVM_GETCOLUMN, wParam, (LPARAM)&column);
+                    item->fmt = (column.fmt & LVCFMT_JUSTIFYMASK) | HDF_STRING;
+                }
+                if (item->mask & HDI_ORDER)
+                    item->iOrder = view->visualIndex(index);
+                if (item->mask & HDI_LPARAM)
+                    item->lParam = 0;
+                return TRUE;
+            }
+            case HDM_HITTEST:
+            {
+                auto* info = (HDHITTESTINFO*)lParam;
+                if (!info)
+                    return -1;
+                int hit = view->isHidden() ? -1 : view->logicalIndexAt(info->pt.x - left);
+                info->iItem = hit < count ? hit : -1;
+                info->flags = info->iItem >= 0 ? HHT_ONHEADER : HHT_NOWHERE;
+                return info->iItem;
+            }
+            case HDM_ORDERTOINDEX:
+                return view->logicalIndex(index);
+            default:
+                handled = false;
+                return 0;
+        }
+    }
+
+private:
+    QWidget* mStandIn;
+};
+
+HWND CListView::Header()
+{
+    if (!IsLiveWindow(mHeader))
+    {
+        QRect place = HeaderView()->geometry();
+        mHeader =
+            CreateWindowEx(0, kListHeaderClass, "", WS_CHILD, 0, place.top(), place.left() + place.width(),
+                           place.height(), Hwnd(), nullptr, nullptr, nullptr);
+    }
+    return mHeader;
+}
 
 // ---- Tree view ----------------------------------------------------------------------------------------
 
@@ -1158,6 +1286,25 @@ public:
                 SortChildren(child, true, less);
     }
 
+    // The item at a client point and where on it the point lies (TVHT_*).
+    QTreeWidgetItem* HitTest(POINT p, UINT* flags) const
+    {
+        QPoint v = ToViewport(p);
+        QTreeWidgetItem* item = mView->viewport()->rect().contains(v) ? mView->itemAt(v) : nullptr;
+        UINT where = TVHT_NOWHERE;
+        if (item)
+        {
+            QRect r = mView->visualItemRect(item);
+            where = v.x() < r.left() ? TVHT_ONITEMINDENT
+                    : v.x() > r.left() + mView->fontMetrics().horizontalAdvance(item->text(0)) + 24
+                        ? TVHT_ONITEMRIGHT
+                        : TVHT_ONITEMLABEL;
+        }
+        if (flags)
+            *flags = where;
+        return item;
+    }
+
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override
     {
         handled = true;
@@ -1377,20 +1524,8 @@ public:
                 auto* info = (TVHITTESTINFO*)lParam;
                 if (!info)
                     return 0;
-                QPoint v = ToViewport(info->pt);
-                QTreeWidgetItem* item = mView->viewport()->rect().contains(v) ? mView->itemAt(v) : nullptr;
+                QTreeWidgetItem* item = HitTest(info->pt, &info->flags);
                 info->hItem = item ? HandleOfItem(item) : nullptr;
-                if (!item)
-                    info->flags = TVHT_NOWHERE;
-                else
-                {
-                    QRect r = mView->visualItemRect(item);
-                    info->flags =
-                        v.x() < r.left() ? TVHT_ONITEMINDENT
-                        : v.x() > r.left() + mView->fontMetrics().horizontalAdvance(item->text(0)) + 24
-                            ? TVHT_ONITEMRIGHT
-                            : TVHT_ONITEMLABEL;
-                }
                 return (LRESULT)info->hItem;
             }
             case TVM_SETIMAGELIST:
@@ -1503,6 +1638,7 @@ private:
 void RegisterViewClasses()
 {
     RegisterBuiltInClass(WC_LISTVIEW, ControlProc, CS_DBLCLKS, MakeControl<CListView>);
+    RegisterBuiltInClass(kListHeaderClass, ControlProc, 0, MakeControl<CListHeader>);
     RegisterBuiltInClass(WC_TREEVIEW, ControlProc, CS_DBLCLKS, MakeControl<CTreeView>);
 }
 

@@ -32,22 +32,6 @@ CWindow* WindowOfObject(QObject* object)
     return (w && !w->destroying) ? w : nullptr;
 }
 
-WPARAM KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
-{
-    WPARAM flags = 0;
-    if (buttons & Qt::LeftButton)
-        flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        flags |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton)
-        flags |= MK_MBUTTON;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier)
-        flags |= MK_CONTROL;
-    return flags;
-}
-
 // Paints a plain window: WM_PAINT draws into the client image, which is then shown.
 void PaintHost(CWindow* w, QWidget* widget, QPaintEvent* event)
 {
@@ -533,6 +517,22 @@ void UpdateMenuBar(CWindow* w)
     FillMenuBar(w->menu, w->menuBar, w->handle);
     w->menuBar->show();
     LayoutFrame(w);
+}
+
+WPARAM KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    WPARAM flags = 0;
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
 }
 
 } // namespace ui

@@ -242,6 +242,8 @@ int CopyText(const std::string& text, LPSTR buffer, int size);
 
 // Keys
 UINT VirtualKeyFromQt(int key);
+// The MK_* key state of a mouse message.
+WPARAM KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 int QtKeyFromVirtualKey(UINT vk);
 
 // Brushes: the colour of a brush (a GDI solid brush or COLOR_* + 1), true when it has one.
