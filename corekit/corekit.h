@@ -39,6 +39,7 @@
 #include "corekit/PersistStorage.h"
 #include "corekit/PointerList.h"
 #include "corekit/ProgressAction.h"
+#include "corekit/RealPoint.h"
 #include "corekit/ResizeMap.h"
 #include "corekit/RgbtoYuvVideoScaler.h"
 #include "corekit/RgbVideoScaler.h"

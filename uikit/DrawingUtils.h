@@ -4,17 +4,11 @@
 
 #include "uikit/Export.h"
 
+#include "corekit/RealPoint.h"
 #include "ui/afx/DC.h"
 #include "ui/afx/GdiObject.h"
 #include "ui/afx/Wnd.h"
 #include "win32/Types.h"
-
-// A point of two doubles, x then y.
-struct RealPoint
-{
-    double x;
-    double y;
-};
 
 class UIKIT_API UDrawingUtils
 {

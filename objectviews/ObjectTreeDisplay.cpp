@@ -1,0 +1,3 @@
+#include "objectviews/ObjectTreeDisplay.h"
+
+CObjectTreeDisplay::~CObjectTreeDisplay() = default;
