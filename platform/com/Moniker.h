@@ -13,6 +13,11 @@ struct IRunningObjectTable;
 struct IEnumString;
 struct IMoniker;
 
+// IMoniker::Reduce's answer for a moniker that cannot be reduced, and IsSystemMoniker's for one of no
+// system kind.
+#define MK_S_REDUCED_TO_SELF ((HRESULT)0x000401E2L)
+#define MKSYS_NONE 0
+
 struct BIND_OPTS
 {
     DWORD cbStruct;

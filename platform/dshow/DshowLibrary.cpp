@@ -1,4 +1,5 @@
 #include "com/ClassRegistry.h"
+#include "dshow/devices/Devices.h"
 #include "dshow/PlatformClasses.h"
 
 #include <vector>
@@ -21,6 +22,8 @@ void DshowStartup()
     sClasses = new std::vector<CFactoryTemplate>;
     // 1. The runtime: graph manager, system clock, memory allocator.
     dshow::StartRuntimeClasses();
+    // 2. The system device enumerator; the areas after it add their categories to it.
+    dshow::StartDeviceEnumerator();
     // Then the table serves class creation.
     com::RegisterPlatformClasses(DshowGetClassObject);
 }
@@ -28,6 +31,7 @@ void DshowStartup()
 void DshowShutdown()
 {
     com::RevokePlatformClasses(DshowGetClassObject);
+    dshow::StopDeviceEnumerator();
     delete sClasses;
     sClasses = nullptr;
 }
