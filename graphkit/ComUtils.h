@@ -1,0 +1,47 @@
+#pragma once
+
+// Reference and seeking helpers shared by the wrappers: each holds one reference to every interface it
+// keeps, and times cross the wrappers as seconds. Internal to graphkit.
+
+#include "dshow/Interfaces.h"
+
+namespace graphkit
+{
+template <typename I>
+void SafeRelease(I*& pointer)
+{
+    if (pointer)
+        pointer->Release();
+    pointer = nullptr;
+}
+
+// The object's interface (referenced), or null.
+template <typename I>
+I* QueryFor(IUnknown* object)
+{
+    I* result = nullptr;
+    if (!object || FAILED(object->QueryInterface(IID_PPV_ARGS(&result))))
+        return nullptr;
+    return result;
+}
+
+// One of the seeking interface's readers (GetDuration, GetCurrentPosition) in seconds; false, and the
+// output untouched, without the interface or when the reader fails.
+inline bool ReadSeconds(IMediaSeeking* seeking, HRESULT (STDMETHODCALLTYPE IMediaSeeking::*read)(LONGLONG*),
+                        double& seconds)
+{
+    LONGLONG value = 0;
+    if (!seeking || FAILED((seeking->*read)(&value)))
+        return false;
+    seconds = static_cast<double>(value) * 1e-7;
+    return true;
+}
+
+// Positions at the key frame at or before the time (truncated to reference time); the stop stays.
+inline HRESULT SeekToKeyFrame(IMediaSeeking* seeking, double seconds)
+{
+    LONGLONG current = static_cast<LONGLONG>(seconds * 1e7);
+    return seeking->SetPositions(&current, AM_SEEKING_AbsolutePositioning | AM_SEEKING_SeekToKeyFrame,
+                                 nullptr, AM_SEEKING_NoPositioning);
+}
+} // namespace graphkit
