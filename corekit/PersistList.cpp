@@ -92,9 +92,32 @@ void CPersistList::SaveSelf(CPersistStorage& storage) const
     }
 }
 
+namespace
+{
+// Lists within lists: no stored object nests them deeper than a few levels. A stream that does comes from
+// damage or malice, and loading it recursively would overflow the stack.
+const int kDeepestList = 256;
+thread_local int sListDepth = 0;
+
+class StListDepth
+{
+public:
+    StListDepth() { ++sListDepth; }
+    ~StListDepth() { --sListDepth; }
+    StListDepth(const StListDepth&) = delete;
+    StListDepth& operator=(const StListDepth&) = delete;
+};
+} // namespace
+
 void CPersistList::LoadSelf(CPersistStorage& storage)
 {
     CPersistObject::LoadSelf(storage);
+    const StListDepth depth;
+    if (sListDepth > kDeepestList)
+    {
+        storage.AbandonLoad();
+        return;
+    }
     LONG count = 0;
     storage.Load(count);
     for (LONG i = 0; i < count && storage.IsLoadComplete(); ++i)

@@ -367,6 +367,45 @@ TEST(PersistList, UnregisteredItemStopsTheLoadInStep)
     EXPECT_EQ(partial.GetItemCount(), 2);
 }
 
+TEST(PersistList, ListsNestedDeeperThanAnyStoredObjectStopTheLoad)
+{
+    // Each list holds the next; a hundred thousand of them would overflow the stack if followed.
+    std::vector<unsigned char> bytes;
+    auto put = [&bytes](ULONG v)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(CPersistStorage::sSaveLookup[(v >> shift) & 0xFF]);
+    };
+    const int kLevels = 100000;
+    for (int i = 0; i < kLevels; ++i)
+    {
+        if (i > 0)
+            put(PersistTypeList);
+        put(0);
+        put(static_cast<ULONG>(i));
+        put(1000);
+        put(1);
+    }
+    CPersistStorage in;
+    in.SetData(bytes.data(), static_cast<ULONG>(bytes.size()));
+    CPersistList loaded(true);
+    EXPECT_FALSE(loaded.Load(in));
+    EXPECT_FALSE(in.IsLoadComplete());
+
+    // A few levels load.
+    CPersistList outer(true);
+    auto* middle = new CPersistList(true);
+    middle->Add(new CPersistList(true));
+    outer.Add(middle);
+    CPersistStorage nested;
+    outer.Save(nested);
+    auto in2 = Reread(nested);
+    CPersistList again(true);
+    EXPECT_TRUE(again.Load(*in2));
+    ASSERT_EQ(again.GetItemCount(), 1);
+    EXPECT_EQ(static_cast<CPersistList*>(again.GetAt(0))->GetItemCount(), 1);
+}
+
 TEST(PersistList, AddRemoveAndTheirNotes)
 {
     CPersistList list(false);
