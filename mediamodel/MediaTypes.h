@@ -4,6 +4,8 @@
 
 #include "win32/Types.h"
 
+#include <cstddef>
+
 enum ESplitterType : LONG
 {
     SplitterTypeNone = 0,
@@ -66,3 +68,20 @@ enum EAudioType : LONG
     AudioTypeOggVorbis = 1000,
     AudioTypeAc3 = 1001
 };
+
+// A container's file extension, for the tables of the classes that name files after their container.
+struct SContainerExtension
+{
+    LONG splitterType;
+    const char* extension;
+};
+
+// The table's extension of the container, or other when the table has none.
+template <size_t N>
+const char* ContainerExtension(const SContainerExtension (&table)[N], LONG splitterType, const char* other)
+{
+    for (const SContainerExtension& entry : table)
+        if (entry.splitterType == splitterType)
+            return entry.extension;
+    return other;
+}

@@ -135,4 +135,6 @@ public:
     }
 
     static CString Text(const char* text) { return CString(text != nullptr ? text : ""); }
+    // A rate that is not above 0 (NaN included) is 0.
+    static double RateOrZero(double rate) { return rate > 0.0 ? rate : 0.0; }
 };

@@ -25,6 +25,30 @@ enum EModelPersistType : LONG
     PersistTypeConvertVideo = 0x63767476, // 'cvtv'
     PersistTypeAudioReader = 0x61757264,  // 'aurd'
     PersistTypeImageReader = 0x696D7264,  // 'imrd'
+
+    PersistTypeMediaBatch = 0x6D656263, // 'mebc'
+    PersistTypeAudioBatch = 0x61756263, // 'aubc'
+    PersistTypeVideoBatch = 0x76696263, // 'vibc'
+
+    PersistTypeAudioSource = 0x61737263,           // 'asrc'
+    PersistTypeHotKey = 0x686F746B,                // 'hotk'
+    PersistTypeScreenInput = 0x73636370,           // 'sccp'
+    PersistTypeSlideInfo = 0x736C6964,             // 'slid'
+    PersistTypeSlideShow = 0x736C7368,             // 'slsh'
+    PersistTypeAudioCaptureSetting2 = 0x61756370,  // 'aucp'
+    PersistTypeScreenRecorderSetting = 0x73726370, // 'srcp'
+
+    PersistTypeAudioWriterSetting = 0x61777374,         // 'awst'
+    PersistTypeAudioCaptureSetting = 0x61636170,        // 'acap'
+    PersistTypeAudioConverterSetting = 0x61646376,      // 'adcv'
+    PersistTypeVideoWriterSetting = 0x76777273,         // 'vwrs'
+    PersistTypeVideoCaptureSetting = 0x76636170,        // 'vcap'
+    PersistTypeVideoConverterSetting = 0x76636E76,      // 'vcnv'
+    PersistTypeBatchVideoConverterSetting = 0x62766373, // 'bvcs'
+
+    PersistTypeMediaFile = 0x6D64666C,           // 'mdfl'
+    PersistTypeConversionMediaFile = 0x63766D66, // 'cvmf'
+    PersistTypeConversionVideoFile = 0x63767666, // 'cvvf'
 };
 
 enum EModelNotifyCode : LONG
@@ -65,4 +89,70 @@ enum EModelNotifyCode : LONG
     NotifyWmCodecProfile = 0x776D6365, // 'wmce'
 
     NotifyPersistFileFilePath = 0x70737367, // 'pssg'
+
+    NotifyAudioSourceDevice = 0x61737264,    // 'asrd'
+    NotifyAudioSourceConnector = 0x61737265, // 'asre'
+
+    NotifyHotKeyCtl = 0x686F746C,     // 'hotl'
+    NotifyHotKeyAlt = 0x686F746D,     // 'hotm'
+    NotifyHotKeyShift = 0x686F746E,   // 'hotn'
+    NotifyHotKeyKeyCode = 0x686F746F, // 'hoto'
+
+    NotifyScreenInputCapture = 0x73636371,       // 'sccq'
+    NotifyScreenInputX = 0x73636372,             // 'sccr'
+    NotifyScreenInputY = 0x73636373,             // 'sccs'
+    NotifyScreenInputWidth = 0x73636374,         // 'scct'
+    NotifyScreenInputHeight = 0x73636375,        // 'sccu'
+    NotifyScreenInputCaptureCursor = 0x73636376, // 'sccv'
+    NotifyScreenInputCaptureAudio = 0x73636377,  // 'sccw'
+    NotifyScreenInputWindow = 0x73636378,        // 'sccx'
+
+    NotifySlideInfoDuration = 0x736C6965, // 'slie'
+
+    NotifySlideShowAutoDuration = 0x736C7368,  // 'slsh', the class's own type code
+    NotifySlideShowSlideDuration = 0x736C7369, // 'slsi'
+
+    NotifyScreenRecorderSettingMinimizeWhenCapture = 0x73726372, // 'srcr'
+
+    NotifyAudioWriterSettingSplitterType = 0x61777374,  // 'awst', the class's own type code
+    NotifyAudioWriterSettingAudioType = 0x61777375,     // 'awsu'
+    NotifyAudioWriterSettingFilePath = 0x61777377,      // 'awsw'
+    NotifyAudioWriterSettingSampleRate = 0x61777378,    // 'awsx'
+    NotifyAudioWriterSettingChannelCount = 0x6177737A,  // 'awsz'
+    NotifyAudioWriterSettingBitsPerSample = 0x61777379, // 'awsy'
+    NotifyAudioWriterSettingAudioBitrate = 0x6177737B,  // 'aws{'
+
+    NotifyAudioCaptureSettingAudioSource = 0x61636171,    // 'acaq'
+    NotifyAudioCaptureSettingAudioConnector = 0x61636172, // 'acar'
+    NotifyAudioCaptureSettingMuteInput = 0x61636173,      // 'acas'
+
+    NotifyVideoWriterSettingUseOriginal = 0x76777275, // 'vwru'
+    NotifyVideoWriterSettingVideoType = 0x76777274,   // 'vwrt'
+    NotifyVideoWriterSettingWidth = 0x76777276,       // 'vwrv'
+    NotifyVideoWriterSettingHeight = 0x76777277,      // 'vwrw'
+    NotifyVideoWriterSettingFrameRate = 0x76777278,   // 'vwrx'
+    NotifyVideoWriterSettingProfile = 0x76777279,     // 'vwry'
+
+    NotifyVideoCaptureSettingVideoSource = 0x76636171,    // 'vcaq'
+    NotifyVideoCaptureSettingAudioSource = 0x76636172,    // 'vcar'
+    NotifyVideoCaptureSettingAudioConnector = 0x76636173, // 'vcas'
+
+    NotifyMediaFileFilePath = 0x6D64666D,      // 'mdfm'
+    NotifyMediaFileSplitterType = 0x6D64666E,  // 'mdfn'
+    NotifyMediaFileVideoType = 0x6D64666F,     // 'mdfo'
+    NotifyMediaFileAudioType = 0x6D646670,     // 'mdfp'
+    NotifyMediaFileDuration = 0x6D646671,      // 'mdfq'
+    NotifyMediaFileSampleRate = 0x6D646672,    // 'mdfr'
+    NotifyMediaFileBitsPerSample = 0x6D646674, // 'mdft'
+    NotifyMediaFileChannelCount = 0x6D646673,  // 'mdfs'
+
+    NotifyConversionMediaFileExtension = 0x63766D67,  // 'cvmg'
+    NotifyConversionMediaFileTargetFile = 0x63766D68, // 'cvmh'
+
+    NotifyConversionVideoFileWidth = 0x63767667,               // 'cvvg'
+    NotifyConversionVideoFileHeight = 0x63767668,              // 'cvvh'
+    NotifyConversionVideoFileFrameRate = 0x63767669,           // 'cvvi'
+    NotifyConversionVideoFileOriginalAspectRatio = 0x6376766A, // 'cvvj'
+    NotifyConversionVideoFileInputAspectRatio = 0x6376766B,    // 'cvvk'
+    NotifyConversionVideoFileOutputAspectRatio = 0x6376766C,   // 'cvvl'
 };

@@ -44,7 +44,7 @@ IMPLEMENT_MODEL_SETTER(CVideoInfo, OriginalAspectRatio, double, mOriginalAspectR
 
 double CVideoInfo::ValidateFrameRate(double frameRate)
 {
-    return frameRate > 0.0 ? frameRate : 0.0;
+    return UModelProperty::RateOrZero(frameRate);
 }
 
 double CVideoInfo::ValidateOriginalAspectRatio(double aspectRatio)

@@ -1,4 +1,5 @@
 #include "ModelStream.h"
+#include "TempHome.h"
 
 #include "mediamodel/mediamodel.h"
 
@@ -61,24 +62,8 @@ SProbeRun RunProbe(const char* mode)
     return run;
 }
 
-class SettingsFileTest : public ::testing::Test
+class SettingsFileTest : public CTempHomeTest
 {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/mediamodel-settings-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        mHome = pattern;
-        ::setenv("OSTREL_HOME", mHome.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(mHome, error);
-        ::unsetenv("OSTREL_HOME");
-    }
-
-    std::string mHome;
 };
 } // namespace
 

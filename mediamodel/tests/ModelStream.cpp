@@ -2,15 +2,24 @@
 
 #include "corekit/PersistStorage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+// Notes where the field that was just appended starts.
+CExpectedStream& CExpectedStream::Field(size_t size, bool isDouble)
+{
+    mFields.push_back({mBytes.size() - size, size, isDouble});
+    return *this;
+}
 
 CExpectedStream& CExpectedStream::ULong(ULONG v)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
         mBytes.push_back(static_cast<unsigned char>(v >> shift));
-    return *this;
+    return Field(4);
 }
 
 CExpectedStream& CExpectedStream::Long(LONG v)
@@ -22,19 +31,19 @@ CExpectedStream& CExpectedStream::UShort(USHORT v)
 {
     mBytes.push_back(static_cast<unsigned char>(v >> 8));
     mBytes.push_back(static_cast<unsigned char>(v));
-    return *this;
+    return Field(2);
 }
 
 CExpectedStream& CExpectedStream::UChar(unsigned char v)
 {
     mBytes.push_back(v);
-    return *this;
+    return Field(1);
 }
 
 CExpectedStream& CExpectedStream::Bool(bool v)
 {
     mBytes.push_back(v ? 1 : 0);
-    return *this;
+    return Field(1);
 }
 
 CExpectedStream& CExpectedStream::Double(double v)
@@ -43,7 +52,7 @@ CExpectedStream& CExpectedStream::Double(double v)
     std::memcpy(&bits, &v, sizeof(bits));
     for (int i = 0; i < 8; ++i)
         mBytes.push_back(static_cast<unsigned char>(bits >> (8 * i)));
-    return *this;
+    return Field(8, true);
 }
 
 CExpectedStream& CExpectedStream::Text(const char* text)
@@ -51,12 +60,41 @@ CExpectedStream& CExpectedStream::Text(const char* text)
     const size_t length = std::strlen(text) + 1;
     ULong(static_cast<ULONG>(length));
     mBytes.insert(mBytes.end(), text, text + length);
-    return *this;
+    return Field(length);
 }
 
 CExpectedStream& CExpectedStream::Header(const CPersistObject& object)
 {
     return ULong(object.GetObjectSerial()).ULong(object.GetObjectId()).ULong(1000);
+}
+
+bool CExpectedStream::Matches(const std::vector<unsigned char>& actual, double tolerance,
+                              std::string& difference) const
+{
+    if (actual.size() != mBytes.size())
+    {
+        difference = "size " + std::to_string(actual.size()) + ", expected " + std::to_string(mBytes.size());
+        return false;
+    }
+    for (const SField& field : mFields)
+    {
+        const auto expectedField = mBytes.begin() + static_cast<long>(field.offset);
+        const auto actualField = actual.begin() + static_cast<long>(field.offset);
+        if (std::equal(expectedField, expectedField + static_cast<long>(field.size), actualField))
+            continue;
+        if (field.isDouble)
+        {
+            double expected = 0;
+            double got = 0;
+            std::memcpy(&expected, &mBytes[field.offset], 8);
+            std::memcpy(&got, &actual[field.offset], 8);
+            if (std::fabs(expected - got) <= tolerance)
+                continue;
+        }
+        difference = "the field at byte " + std::to_string(field.offset);
+        return false;
+    }
+    return true;
 }
 
 std::vector<unsigned char> SavedBytes(const CPersistObject& object)
@@ -205,12 +243,8 @@ void ApplyValues(CConvertVideo& job, const SConvertValues& v)
     video.SetFrameRate(v.inFrameRate);
 }
 
-CExpectedStream ExpectedStream(const CConvertVideo& job, const SConvertValues& v)
+void ExpectVideoType(CExpectedStream& s, const CVideoType& type, const SConvertValues& v)
 {
-    const CVideoType& type = job.GetVideoType();
-    const CVideoInput& input = job.GetVideoInput();
-    CExpectedStream s;
-    s.Header(job);
     s.Header(type).Long(v.outputSplitter);
     s.Header(type.GetAudioCodec())
         .Long(v.codecInfoAudioType)
@@ -234,8 +268,10 @@ CExpectedStream ExpectedStream(const CConvertVideo& job, const SConvertValues& v
         .Bool(v.outRegulate)
         .Long(v.outScaling);
     s.Header(type.GetVideoCodec()).Long(v.videoCodecType).UChar(v.videoCodecQuality).Bool(v.videoCodecAsIs);
-    s.Header(job.GetOutputFile()).Text(v.outputPath);
-    s.Header(job.GetInputFile()).Text(v.inputPath);
+}
+
+void ExpectVideoInput(CExpectedStream& s, const CVideoInput& input, const SConvertValues& v)
+{
     s.Header(input).Long(v.inSplitter).Double(v.inDuration);
     s.Header(input.GetAudioInfo())
         .Long(v.inAudioType)
@@ -250,6 +286,21 @@ CExpectedStream ExpectedStream(const CConvertVideo& job, const SConvertValues& v
         .Long(v.inVideoType)
         .Double(v.inFrameRate)
         .Double(v.inOriginalAspect);
+}
+
+void ExpectFile(CExpectedStream& s, const CPersistFile& file, const char* path)
+{
+    s.Header(file).Text(path);
+}
+
+CExpectedStream ExpectedStream(const CConvertVideo& job, const SConvertValues& v)
+{
+    CExpectedStream s;
+    s.Header(job);
+    ExpectVideoType(s, job.GetVideoType(), v);
+    ExpectFile(s, job.GetOutputFile(), v.outputPath);
+    ExpectFile(s, job.GetInputFile(), v.inputPath);
+    ExpectVideoInput(s, job.GetVideoInput(), v);
     return s;
 }
 

@@ -27,8 +27,21 @@ public:
 
     const std::vector<unsigned char>& Bytes() const { return mBytes; }
 
+    // Whether a stream holds these fields, doubles within the tolerance and everything else exactly;
+    // where not, what differs.
+    bool Matches(const std::vector<unsigned char>& actual, double tolerance, std::string& difference) const;
+
 private:
+    struct SField
+    {
+        size_t offset;
+        size_t size;
+        bool isDouble;
+    };
+    CExpectedStream& Field(size_t size, bool isDouble = false);
+
     std::vector<unsigned char> mBytes;
+    std::vector<SField> mFields;
 };
 
 // The object's Save, each byte mapped back through the inverse permutation.
@@ -93,5 +106,9 @@ extern const SConvertValues kChangedConvertValues;
 
 void ApplyValues(CConvertVideo& job, const SConvertValues& values);
 CExpectedStream ExpectedStream(const CConvertVideo& job, const SConvertValues& values);
+// The parts of the document's stream, for the jobs that hold the same members.
+void ExpectVideoType(CExpectedStream& s, const CVideoType& type, const SConvertValues& values);
+void ExpectVideoInput(CExpectedStream& s, const CVideoInput& input, const SConvertValues& values);
+void ExpectFile(CExpectedStream& s, const CPersistFile& file, const char* path);
 // One line per stored field, doubles with the six decimals they keep in an ini file.
 std::string Dump(const CConvertVideo& job);
