@@ -1,6 +1,9 @@
 #include "FuzzDocument.h"
 
+#include "corekit/MetaClass.h"
+#include "corekit/MetaClassController.h"
 #include "corekit/PersistStorage.h"
+#include "corekit/PointerList.h"
 #include "uikit/RegistryPersistStorage.h"
 
 #include <cstdlib>
@@ -30,10 +33,19 @@ std::string FuzzFolder()
     return folder;
 }
 
-std::vector<uint8_t> StoredStream(const CPersistObject& object)
+std::vector<LONG> RegisteredTypes()
+{
+    std::vector<LONG> types;
+    const CPointerList* classes = CMetaClassController::mClassList;
+    for (int i = 0; classes != nullptr && i < classes->GetItemCount(); ++i)
+        types.push_back(static_cast<const CMetaClass*>(classes->GetAt(i))->GetType());
+    return types;
+}
+
+std::vector<uint8_t> CompleteStream(const CPersistObject& object)
 {
     CPersistStorage storage;
-    object.Save(storage);
+    object.SaveComplete(storage);
     ULONG size = 0;
     const unsigned char* data = storage.GetData(size);
     return std::vector<uint8_t>(data, data + size);
