@@ -53,11 +53,9 @@ void CBitmapCheckBox::DrawItem(LPDRAWITEMSTRUCT item)
     CDC memory;
     if (!memory.CreateCompatibleDC(dc))
         return;
-    BITMAP info = {};
-    chosen->GetBitmap(&info);
     CBitmap* old = memory.SelectObject(chosen);
+    // From the bitmap's corner at the button's size, unscaled: a larger bitmap is cut at the button's edges.
     const RECT& r = item->rcItem;
-    dc->StretchBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &memory, 0, 0, info.bmWidth,
-                   info.bmHeight, SRCCOPY);
+    dc->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &memory, 0, 0, SRCCOPY);
     memory.SelectObject(old);
 }

@@ -21,7 +21,8 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // The checked bitmap when checked (else the normal one); the pressed one while pressed; the focused or
-    // disabled one only when neither of the first two is loaded.
+    // disabled one only when neither of the first two is loaded. Copied unscaled from its top-left corner
+    // into the item rectangle.
     void DrawItem(LPDRAWITEMSTRUCT item) override;
 
 protected:

@@ -68,9 +68,10 @@ const SDialogControl kRepeatPrompterControls[] = {
     {"STATIC", IDC_PROMPT_TEXT, "", 7, 7, 226, 36, kText, 0},
 };
 
-// The title line of an expand panel; its child panels start at the hidden marker's top.
+// The title line of an expand panel; its child panels start at the hidden marker's top. The toggle is sized
+// to its 16 by 16 pixel bitmaps at the templates' font, as they are drawn unscaled.
 const SDialogControl kExpandPanelControls[] = {
-    {"BUTTON", IDC_EXPAND_BUTTON, "", 4, 3, 10, 10, BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 0},
+    {"BUTTON", IDC_EXPAND_BUTTON, "", 4, 3, 9, 10, BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 0},
     {"STATIC", IDC_EXPAND_TITLE, "", 18, 4, 178, 9, SS_LEFTNOWORDWRAP | SS_NOTIFY | WS_VISIBLE, 0},
     {"STATIC", IDC_EXPAND_MARKER, "", 4, 16, 8, 4, SS_LEFT | WS_VISIBLE, 0},
 };

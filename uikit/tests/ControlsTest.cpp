@@ -128,13 +128,19 @@ protected:
     }
     void TearDown() override { mHost.DestroyWindow(); }
 
-    // A solid bitmap of one colour.
+    // A 16 by 16 bitmap whose top-left 8 by 8 quarter, the size of the drawn item, has the colour and the
+    // rest kOutside: a copy scaled to the item would show kOutside at the item's middle.
+    static constexpr COLORREF kOutside = RGB(99, 99, 99);
     static void Solid(CBitmap& bitmap, COLORREF color)
     {
-        std::vector<DWORD> bits(16,
-                                (DWORD)(GetRValue(color) << 16 | GetGValue(color) << 8 | GetBValue(color)));
+        auto pixel = [](COLORREF c)
+        { return (DWORD)(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)); };
+        std::vector<DWORD> bits(16 * 16, pixel(kOutside));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                bits[y * 16 + x] = pixel(color);
         bitmap.DeleteObject();
-        bitmap.CreateBitmap(4, 4, 1, 32, bits.data());
+        bitmap.CreateBitmap(16, 16, 1, 32, bits.data());
     }
 
     // Asks the control's parent to draw the item into a memory DC, as the window system does, and returns
@@ -217,6 +223,7 @@ TEST_F(ControlsTest, EntryComboCommitsAsItsBroadcasterPart)
     EXPECT_EQ(counter.senders[1], broadcaster);
 }
 
+// Each bitmap is copied unscaled from its corner into the item: every case reads the quarter's colour.
 TEST_F(ControlsTest, BitmapCheckBoxChoosesItsBitmapByStateInItsOrder)
 {
     const COLORREF normal = RGB(10, 20, 30), pressed = RGB(200, 0, 0), focused = RGB(0, 200, 0),
