@@ -11,10 +11,7 @@ bool CPanel::CreateInWindow(CWnd* window)
     if (!found)
         return false;
     // A child of the window from the start, hidden until it is placed.
-    SDialogTemplate child = *found;
-    child.style &=
-        ~static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE);
-    child.style |= WS_CHILD;
+    SDialogTemplate child = ChildTemplate(*found);
     m_pParentWnd = window;
     if (!CreateHooked(
             [&]
