@@ -67,6 +67,9 @@ void CMotionVideoConverter::Initialize()
     mDetector.SetInputColor(mInputColor);
     mDetector.SetOriginalWidth(mOriginalWidth);
     mDetector.SetOriginalHeight(mOriginalHeight);
+    // Lines of a padded buffer are as long as the scaler reads them, not as the frame is wide.
+    mDetector.SetInputImageWidth(static_cast<short>(mInputImageWidth));
+    mDetector.SetInputImageHeight(static_cast<short>(mInputImageHeight));
     // The detector reads the rows in the order the scaler does, so its rectangle is in the scaler's
     // coordinates also when the picture is turned over.
     mDetector.SetFlip(mFlip);

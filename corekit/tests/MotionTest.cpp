@@ -349,6 +349,25 @@ TEST(MotionVideoConverter, FollowsASquareMovingAcrossAGreyFrame)
     EXPECT_LT(converter->GetCamera().GetWidth(), kW);
 }
 
+TEST(MotionVideoConverter, FindsMotionInBuffersWiderThanTheFrame)
+{
+    // A 320 by 240 picture in lines of 352 pixels, as a decoder with padded lines delivers it.
+    const int line = 352;
+    std::unique_ptr<CMotionVideoConverter> converter(MakeFollower(ColorYuy2, kW, kH, ColorYuy2, kW, kH));
+    converter->SetInputImageWidth(line);
+    Frame grey = MakeFrame(ColorYuy2, line, kH, 128), square = grey;
+    for (int y = 60; y < 76; ++y)
+        for (int x = 100; x < 116; ++x)
+            square[YuvOffset(ColorYuy2, line, kH, x, y, 0)] = 235;
+    Frame out = MakeFrame(ColorYuy2, kW, kH, 0);
+    ASSERT_TRUE(converter->Convert(grey.data(), out.data(), 0.0));
+    ASSERT_TRUE(converter->Convert(square.data(), out.data(), 0.04));
+    ASSERT_EQ(converter->GetRecordCount(), 1);
+    const CMotionRecord* record = converter->GetRecord(0);
+    EXPECT_EQ((SRect{record->GetLeft(), record->GetTop(), record->GetWidth(), record->GetHeight()}),
+              (SRect{100, 60, 16, 16}));
+}
+
 TEST(MotionVideoConverter, FollowsAlsoWhereABridgeWouldBeBuilt)
 {
     // RGB into a larger YUV frame: the base converter would take the bridge path.
