@@ -1,5 +1,6 @@
 #include "com/ClassRegistry.h"
 #include "dshow/devices/Devices.h"
+#include "dshow/filters/SystemFilters.h"
 #include "dshow/PlatformClasses.h"
 
 #include <vector>
@@ -24,6 +25,8 @@ void DshowStartup()
     dshow::StartRuntimeClasses();
     // 2. The system device enumerator; the areas after it add their categories to it.
     dshow::StartDeviceEnumerator();
+    // 3. The system's reading filters: sources, splitters, decoders.
+    dshow::StartReadingFilters();
     // Then the table serves class creation.
     com::RegisterPlatformClasses(DshowGetClassObject);
 }

@@ -9,6 +9,11 @@
 
 #include <string>
 
+// Weak here: a program that links the base classes without being a module (a test) may have the linker
+// take this file's object for a library symbol it also defines, and has no table; only modules call in.
+extern CFactoryTemplate g_Templates[] __attribute__((weak));
+extern int g_cTemplates __attribute__((weak));
+
 namespace
 {
 

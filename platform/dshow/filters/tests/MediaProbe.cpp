@@ -1,0 +1,152 @@
+#include "MediaProbe.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+// Runs the program with the arguments (no shell) and returns what it wrote to its output.
+bool RunForOutput(const std::vector<std::string>& arguments, std::string* output)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0)
+    {
+        close(pipeEnds[0]);
+        return false;
+    }
+    char buffer[65536];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0)
+        output->append(buffer, size_t(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// "section|key=value|key=value" lines of ffprobe's compact writer.
+std::map<std::string, std::string> Fields(const std::string& line, std::string* section)
+{
+    std::map<std::string, std::string> fields;
+    size_t at = 0;
+    bool first = true;
+    while (at <= line.size())
+    {
+        size_t bar = line.find('|', at);
+        if (bar == std::string::npos)
+            bar = line.size();
+        const std::string part = line.substr(at, bar - at);
+        if (first)
+            *section = part;
+        else if (size_t equals = part.find('='); equals != std::string::npos)
+            fields[part.substr(0, equals)] = part.substr(equals + 1);
+        first = false;
+        at = bar + 1;
+    }
+    return fields;
+}
+
+double Number(const std::map<std::string, std::string>& fields, const char* key, double otherwise = 0.0)
+{
+    auto found = fields.find(key);
+    if (found == fields.end() || found->second.empty() || found->second == "N/A")
+        return otherwise;
+    return std::strtod(found->second.c_str(), nullptr);
+}
+} // namespace
+
+const SProbedStream* SProbedFile::First(const char* kind) const
+{
+    for (const SProbedStream& stream : streams)
+        if (stream.kind == kind)
+            return &stream;
+    return nullptr;
+}
+
+bool ProbeMedia(const std::string& path, SProbedFile* probed)
+{
+    std::string output;
+    if (!RunForOutput(
+            {"ffprobe", "-v", "error", "-of", "compact=p=1:nk=0", "-show_entries",
+             "format=start_time,duration:stream=index,codec_type,codec_name,width,height,sample_rate,"
+             "channels:frame=stream_index,best_effort_timestamp_time,nb_samples",
+             path},
+            &output))
+        return false;
+    *probed = SProbedFile();
+    std::map<int, SProbedStream*> byIndex;
+    size_t at = 0;
+    std::vector<std::pair<int, std::map<std::string, std::string>>> frames;
+    while (at < output.size())
+    {
+        size_t end = output.find('\n', at);
+        if (end == std::string::npos)
+            end = output.size();
+        std::string section;
+        auto fields = Fields(output.substr(at, end - at), &section);
+        at = end + 1;
+        if (section == "format")
+        {
+            probed->startTime = Number(fields, "start_time");
+            probed->duration = Number(fields, "duration");
+        }
+        else if (section == "stream")
+        {
+            SProbedStream stream;
+            stream.index = int(Number(fields, "index", -1));
+            stream.kind = fields["codec_type"];
+            stream.codec = fields["codec_name"];
+            stream.width = int(Number(fields, "width"));
+            stream.height = int(Number(fields, "height"));
+            stream.sampleRate = int(Number(fields, "sample_rate"));
+            stream.channels = int(Number(fields, "channels"));
+            probed->streams.push_back(stream);
+        }
+        else if (section == "frame")
+            frames.emplace_back(int(Number(fields, "stream_index", -1)), fields);
+    }
+    for (SProbedStream& stream : probed->streams)
+        byIndex[stream.index] = &stream;
+    for (auto& [index, fields] : frames)
+    {
+        auto found = byIndex.find(index);
+        if (found == byIndex.end())
+            continue;
+        SProbedStream* stream = found->second;
+        if (fields.count("best_effort_timestamp_time") && fields["best_effort_timestamp_time"] != "N/A")
+            stream->frameTimes.push_back(Number(fields, "best_effort_timestamp_time") - probed->startTime);
+        const int samples = int(Number(fields, "nb_samples"));
+        stream->samples += samples;
+        stream->largestFrame = std::max(stream->largestFrame, samples);
+    }
+    for (SProbedStream& stream : probed->streams)
+        std::sort(stream.frameTimes.begin(), stream.frameTimes.end());
+    return true;
+}
+
+std::string TestMedia(const char* name)
+{
+    const char* folder = std::getenv("FELDANA_TEST_MEDIA");
+    return std::string(folder ? folder : "test-media") + "/" + name;
+}

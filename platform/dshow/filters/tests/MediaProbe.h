@@ -1,0 +1,35 @@
+#pragma once
+
+// What ffprobe reports of a media file, for the tests to compare with what the graph delivers: per
+// stream its kind and format, the presentation time of every frame (seconds from the file's start, as
+// the splitters count) and, for sound, the decoded sample count.
+
+#include <string>
+#include <vector>
+
+struct SProbedStream
+{
+    int index = -1;
+    std::string kind; // "video", "audio"
+    std::string codec;
+    int width = 0, height = 0;
+    int sampleRate = 0, channels = 0;
+    std::vector<double> frameTimes; // sorted
+    long long samples = 0;          // audio: decoded samples in all
+    int largestFrame = 0;           // audio: the most samples one frame decodes to
+};
+
+struct SProbedFile
+{
+    double startTime = 0.0;
+    double duration = 0.0;
+    std::vector<SProbedStream> streams;
+
+    const SProbedStream* First(const char* kind) const;
+};
+
+// Runs ffprobe on the file (decoding every frame); false when it cannot.
+bool ProbeMedia(const std::string& path, SProbedFile* probed);
+
+// The test media folder (FELDANA_TEST_MEDIA) joined with the name.
+std::string TestMedia(const char* name);

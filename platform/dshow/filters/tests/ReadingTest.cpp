@@ -1,0 +1,150 @@
+// Every clip of the test media through its source, splitter and decoders into test sinks: what arrives is
+// what ffprobe reports of the file (frames, size, times within a frame; samples within one block).
+
+#include "MediaProbe.h"
+#include "ReadingGraph.h"
+
+#include "dshow/filters/FilterIds.h"
+#include "dshow/filters/MediaFormats.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+struct SClip
+{
+    const char* file;
+    const CLSID* splitter; // null: the reader splits the file itself
+    const CLSID* reader;
+    SDecoderChoice video;
+    SDecoderChoice audio;
+};
+
+const SDecoderChoice kNone = {};
+const SDecoderChoice kWmvDmo = {&CLSID_DMOWrapperFilter, &CLSID_WMVideoDecoderDmo,
+                                &DMOCATEGORY_VIDEO_DECODER};
+const SDecoderChoice kWmaDmo = {&CLSID_DMOWrapperFilter, &CLSID_WMAudioDecoderDmo,
+                                &DMOCATEGORY_AUDIO_DECODER};
+
+const SClip kClips[] = {
+    {"avi-mjpeg-pcm.avi", &CLSID_AviSplitter, nullptr, {&CLSID_MjpegDec}, kNone},
+    {"avi-mjpeg-odd-pcm8.avi", &CLSID_AviSplitter, nullptr, {&CLSID_MjpegDec}, kNone},
+    {"avi-mpeg4-mp3.avi", &CLSID_AviSplitter, nullptr, {&CLSID_DivxDecoder}, {&CLSID_Mp3Decoder}},
+    {"avi-msmpeg4-adpcm.avi", &CLSID_AviSplitter, nullptr, {&CLSID_Mpeg4Decoder}, {&CLSID_ACMWrapper}},
+    {"avi-dv-pcm.avi", &CLSID_AviSplitter, nullptr, {&CLSID_DVVideoCodec}, kNone},
+    {"avi-cinepak-ima.avi", &CLSID_AviSplitter, nullptr, {&CLSID_AVIDec}, {&CLSID_ACMWrapper}},
+    {"avi-msvideo1.avi", &CLSID_AviSplitter, nullptr, {&CLSID_AVIDec}, kNone},
+    {"avi-rgb24-pcm.avi", &CLSID_AviSplitter, nullptr, kNone, kNone},
+    {"avi-yuy2.avi", &CLSID_AviSplitter, nullptr, kNone, kNone},
+    {"mpg-mpeg1-mp2.mpg", &CLSID_MPEG1Splitter, nullptr, {&CLSID_CMpegVideoCodec}, {&CLSID_CMpegAudioCodec}},
+    {"vob-mpeg2-mp2-16x9.vob",
+     &CLSID_MMSPLITTER,
+     nullptr,
+     {&CLSID_CMpegVideoCodec},
+     {&CLSID_CMpegAudioCodec}},
+    {"vob-mpeg2-ac3-interlaced.vob",
+     &CLSID_MMSPLITTER,
+     nullptr,
+     {&CLSID_CMpegVideoCodec},
+     {&CLSID_Ac3Decoder}},
+    {"wmv-wmv2-wma2.wmv", nullptr, &CLSID_WMAsfReader, kWmvDmo, kWmaDmo},
+    {"asf-wmv1-wma2.asf", nullptr, &CLSID_WMSourceFilter, kWmvDmo, kWmaDmo},
+    {"dv-pal.dv", &CLSID_DVSplitter, nullptr, {&CLSID_DVVideoCodec}, kNone},
+    {"ogg-vorbis.ogg", &CLSID_OggSplitter, nullptr, kNone, {&CLSID_OggVorbisDecoder}},
+    {"ac3-stereo.ac3", &CLSID_Ac3Splitter, nullptr, kNone, {&CLSID_Ac3Decoder}},
+    {"wav-pcm16.wav", &CLSID_WAVEParser, nullptr, kNone, kNone},
+    {"wav-adpcm.wav", &CLSID_WAVEParser, nullptr, kNone, {&CLSID_ACMWrapper}},
+    {"wav-alaw.wav", &CLSID_WAVEParser, nullptr, kNone, {&CLSID_ACMWrapper}},
+    {"wav-gsm.wav", &CLSID_WAVEParser, nullptr, kNone, {&CLSID_ACMWrapper}},
+    {"mp3-stereo.mp3", &CLSID_MPEG1Splitter, nullptr, kNone, {&CLSID_Mp3Decoder}},
+};
+
+class ReadingTest : public ::testing::TestWithParam<SClip>
+{
+};
+
+std::string ClipName(const ::testing::TestParamInfo<SClip>& info)
+{
+    std::string name = info.param.file;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+void ExpectVideo(const SProbedStream& probed, CTestSink* sink)
+{
+    const std::vector<SReceivedSample> samples = sink->Samples();
+    const CMediaType type(sink->InputPin()->CurrentMediaType());
+    const BITMAPINFOHEADER* header = UMediaFormats::BitmapHeaderOf(type);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->biWidth, probed.width);
+    EXPECT_EQ(std::abs(header->biHeight), probed.height);
+    EXPECT_TRUE(UMediaFormats::VideoFormatOf(type)) << "the sink gets uncompressed pictures";
+
+    EXPECT_NEAR(double(samples.size()), double(probed.frameTimes.size()), 1.0) << "frames";
+    const double frame = double(UMediaFormats::FrameDurationOf(type)) / UNITS;
+    ASSERT_GT(frame, 0.0);
+    for (size_t i = 0; i < std::min(samples.size(), probed.frameTimes.size()); ++i)
+    {
+        ASSERT_TRUE(samples[i].timed) << "frame " << i;
+        EXPECT_NEAR(double(samples[i].start) / UNITS, probed.frameTimes[i], frame * 1.01) << "frame " << i;
+    }
+}
+
+void ExpectAudio(const SProbedStream& probed, CTestSink* sink)
+{
+    const std::vector<SReceivedSample> samples = sink->Samples();
+    const CMediaType type(sink->InputPin()->CurrentMediaType());
+    const WAVEFORMATEX* wave = UMediaFormats::WaveFormatOf(type);
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->wFormatTag, WAVE_FORMAT_PCM);
+    EXPECT_EQ(int(wave->nSamplesPerSec), probed.sampleRate);
+    EXPECT_EQ(int(wave->nChannels), probed.channels);
+    long long bytes = 0;
+    for (const SReceivedSample& sample : samples)
+        bytes += LONGLONG(sample.data.size());
+    EXPECT_NEAR(double(bytes / wave->nBlockAlign), double(probed.samples),
+                double(std::max(probed.largestFrame, 1)))
+        << "samples";
+    ASSERT_FALSE(samples.empty());
+    ASSERT_TRUE(samples.front().timed);
+    // The sound starts where the file says, and runs on without gaps.
+    const double block = double(std::max(probed.largestFrame, 1)) / probed.sampleRate;
+    EXPECT_NEAR(double(samples.front().start) / UNITS,
+                probed.frameTimes.empty() ? 0.0 : probed.frameTimes.front(), block * 1.01);
+}
+
+TEST_P(ReadingTest, DeliversWhatTheFileHolds)
+{
+    const SClip& clip = GetParam();
+    const std::string path = TestMedia(clip.file);
+    SProbedFile probed;
+    ASSERT_TRUE(ProbeMedia(path, &probed)) << path;
+
+    CReadingGraph graph;
+    ASSERT_EQ(graph.Open(path, clip.splitter, clip.reader), S_OK);
+    ASSERT_EQ(graph.Connect(clip.video, clip.audio), S_OK);
+    ASSERT_EQ(graph.RunToEnd(30000), EC_COMPLETE);
+
+    for (const char* kind : {"video", "audio"})
+    {
+        const SProbedStream* stream = probed.First(kind);
+        SStreamPath* path = graph.Path(std::string(kind) == "video" ? MEDIATYPE_Video : MEDIATYPE_Audio);
+        ASSERT_EQ(stream != nullptr, path != nullptr) << kind;
+        if (!stream)
+            continue;
+        ASSERT_NE(path->sink, nullptr);
+        EXPECT_EQ(path->sink->EndOfStreamCount(), 1);
+        if (std::string(kind) == "video")
+            ExpectVideo(*stream, path->sink);
+        else
+            ExpectAudio(*stream, path->sink);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, ReadingTest, ::testing::ValuesIn(kClips), ClipName);
+
+} // namespace
