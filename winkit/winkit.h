@@ -3,6 +3,7 @@
 // winkit's public headers in one include.
 
 #include "winkit/DateTime.h"
+#include "winkit/DragIndicator.h"
 #include "winkit/Export.h"
 #include "winkit/FileUtils.h"
 #include "winkit/HotKeyListener.h"

@@ -352,7 +352,8 @@ extern "C"
     // Window contexts. BeginPaint works inside WM_PAINT (and validates the window); a context of GetDC is
     // the client area and may be drawn on at any time on the window's thread; what is drawn shows once the
     // context is released. GetDC of no window or of the desktop is the screen's context: a source of block
-    // transfers from the X11 screen (which fail without a display), never drawn on.
+    // transfers from the X11 screen (which fail without a display), drawn on only by DrawFocusRect, whose
+    // inverted frame shows on the screen itself over every window.
     UI_API HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint);
     UI_API BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
     UI_API HDC WINAPI GetDC(HWND window);

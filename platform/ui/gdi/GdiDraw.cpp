@@ -5,6 +5,7 @@
 #include "ui/gdi/GdiDraw.h"
 #include "ui/gdi/GdiObjects.h"
 #include "ui/screen/Screen.h"
+#include "ui/screen/ScreenDrawing.h"
 #include "win32/Error.h"
 
 #include <algorithm>
@@ -564,6 +565,9 @@ extern "C"
         SDc* dc = LookupDc(handle);
         if (!dc || !rect)
             return FALSE;
+        // The screen's context draws on the screen itself, over every window.
+        if (dc->screen)
+            return screen::InvertFocusFrame(*rect) ? TRUE : FALSE;
         SSurface s = dc->Surface();
         if (!s.IsValid())
             return FALSE;

@@ -68,7 +68,7 @@ struct SDc : SObject
     SBitmap* bitmap = nullptr;
     HWND window = nullptr;
     bool paint = false;
-    bool screen = false;  // a context of the whole screen: it reads the screen's pixels, draws nothing
+    bool screen = false;  // a context of the whole screen: it reads the screen's pixels, draws focus frames
     bool created = false; // made by CreateDC, deleted with DeleteDC
     SSurface windowSurface;
     SSurface (*surfaceOf)(HWND window) = nullptr; // the window's current client image
