@@ -1,6 +1,6 @@
 #pragma once
 
-// uikit's resources: dialog templates, their controls, bitmaps, a menu and strings. The library joins the
+// uikit's resources: dialog templates, their controls, bitmaps, icons, cursors, a menu and strings. The library joins the
 // program's resource chain when it loads, so every module finds them by id (the program's own first).
 
 #include "uikit/Export.h"
@@ -16,6 +16,8 @@ enum EUikitDialog : unsigned int
     IDD_ABOUT = 1024,
     IDD_REPEAT_PROMPTER = 1027,
     IDD_EXPAND_PANEL = 1032,
+    IDD_EDIT_PANE = 1020,
+    IDD_DESKTOP = 11011,
 };
 
 enum EUikitBitmap : unsigned int
@@ -27,6 +29,35 @@ enum EUikitBitmap : unsigned int
     IDB_EXPAND_FOCUSED = 1035,
     IDB_EXPAND_DISABLED = 1036,
     IDB_EXPAND_CHECKED = 1037,
+    // The style buttons of the edit pane: normal, pressed and checked each.
+    IDB_TEXT_BOLD = 1002,
+    IDB_TEXT_BOLD_PRESSED = 1003,
+    IDB_TEXT_BOLD_CHECKED = 1004,
+    IDB_TEXT_ITALIC = 1005,
+    IDB_TEXT_ITALIC_PRESSED = 1006,
+    IDB_TEXT_ITALIC_CHECKED = 1007,
+    IDB_TEXT_UNDERLINE = 1008,
+    IDB_TEXT_UNDERLINE_PRESSED = 1009,
+    IDB_TEXT_UNDERLINE_CHECKED = 1010,
+    IDB_TEXT_LEFT = 1011,
+    IDB_TEXT_LEFT_PRESSED = 1012,
+    IDB_TEXT_LEFT_CHECKED = 1013,
+    IDB_TEXT_CENTER = 1014,
+    IDB_TEXT_CENTER_PRESSED = 1015,
+    IDB_TEXT_CENTER_CHECKED = 1016,
+    IDB_TEXT_RIGHT = 1017,
+    IDB_TEXT_RIGHT_PRESSED = 1018,
+    IDB_TEXT_RIGHT_CHECKED = 1019,
+};
+
+enum EUikitIcon : unsigned int
+{
+    IDI_WINDOW_PICKER = 1028,
+};
+
+enum EUikitCursor : unsigned int
+{
+    IDC_WINDOW_PICKER = 1029,
 };
 
 enum EUikitControl : unsigned int
@@ -48,6 +79,16 @@ enum EUikitControl : unsigned int
     IDC_EXPAND_BUTTON = 1023,
     IDC_EXPAND_TITLE = 1025,
     IDC_EXPAND_MARKER = 1026,
+    // The edit pane's controls.
+    IDC_FONT_COMBO = 1003,
+    IDC_SIZE_COMBO = 1004,
+    IDC_TEXT_BOLD = 1005,
+    IDC_TEXT_ITALIC = 1006,
+    IDC_TEXT_UNDERLINE = 1007,
+    IDC_ALIGN_LEFT = 1008,
+    IDC_ALIGN_CENTER = 1009,
+    IDC_ALIGN_RIGHT = 1010,
+    IDC_STYLED_EDIT = 1011,
 };
 
 enum EUikitMenu : unsigned int

@@ -3,6 +3,7 @@
 #include "ui/afx/App.h"
 #include "ui/CommCtrl.h"
 #include "ui/Resources.h"
+#include "ui/RichEdit.h"
 #include "ui/WinUser.h"
 
 // uikit's resource table: what a resource script holds for a library. Sizes are dialog units of the
@@ -76,6 +77,24 @@ const SDialogControl kExpandPanelControls[] = {
     {"STATIC", IDC_EXPAND_MARKER, "", 4, 16, 8, 4, SS_LEFT | WS_VISIBLE, 0},
 };
 
+// The edit pane as a dialog: the font and size combos, the style buttons and the rich edit.
+const DWORD kStyleButton = BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE;
+const SDialogControl kEditPaneControls[] = {
+    {"BUTTON", IDOK, "OK", 139, 100, 50, 14, kDefault, 0},
+    {"BUTTON", IDCANCEL, "Cancel", 193, 100, 50, 14, kButton, 0},
+    {"COMBOBOX", IDC_FONT_COMBO, "", 7, 7, 80, 100,
+     CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 0},
+    {"COMBOBOX", IDC_SIZE_COMBO, "", 90, 7, 30, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 0},
+    {"BUTTON", IDC_TEXT_BOLD, "Bold", 125, 7, 12, 12, kStyleButton, 0},
+    {"BUTTON", IDC_TEXT_ITALIC, "Italic", 138, 7, 12, 12, kStyleButton, 0},
+    {"BUTTON", IDC_TEXT_UNDERLINE, "Underline", 151, 7, 12, 12, kStyleButton, 0},
+    {"BUTTON", IDC_ALIGN_LEFT, "Align Left", 169, 7, 12, 12, kStyleButton, 0},
+    {"BUTTON", IDC_ALIGN_CENTER, "Align Center", 182, 7, 12, 12, kStyleButton, 0},
+    {"BUTTON", IDC_ALIGN_RIGHT, "Align Right", 195, 7, 12, 12, kStyleButton, 0},
+    {RICHEDIT_CLASS, IDC_STYLED_EDIT, "", 7, 24, 236, 70,
+     ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0},
+};
+
 #define DIALOG(id, style, cx, cy, caption, controls)                                                         \
     {                                                                                                        \
         id, nullptr, style, 0, 0, 0, cx, cy, nullptr, nullptr, caption, 8, "MS Sans Serif", controls,        \
@@ -90,6 +109,11 @@ const SDialogTemplate kDialogs[] = {
     DIALOG(IDD_ABOUT, kModal, 270, 200, "About", kAboutControls),
     DIALOG(IDD_REPEAT_PROMPTER, kModal, 240, 70, "Confirm", kRepeatPrompterControls),
     DIALOG(IDD_EXPAND_PANEL, DS_CONTROL | DS_SETFONT | WS_CHILD, 200, 24, "", kExpandPanelControls),
+    DIALOG(IDD_EDIT_PANE, kModal, 250, 121, "Edit Text", kEditPaneControls),
+    // The frozen desktop of the desktop picker: no caption, system-modal, in front; moved over the whole
+    // screen when it starts.
+    {IDD_DESKTOP, nullptr, WS_POPUP | DS_SYSMODAL | DS_SETFOREGROUND, 0, 0, 0, 100, 100, nullptr, nullptr, "", 8,
+     "MS Sans Serif", nullptr, 0},
 };
 
 // A menu of the toolkit's commands; the download commands belong to the DirectShow application class.
@@ -133,11 +157,33 @@ const SPictureResource kBitmaps[] = {
     {IDB_EXPAND_FOCUSED, nullptr, ":/uikit/expand-focused.bmp"},
     {IDB_EXPAND_DISABLED, nullptr, ":/uikit/expand-disabled.bmp"},
     {IDB_EXPAND_CHECKED, nullptr, ":/uikit/expand-checked.bmp"},
+    {IDB_TEXT_BOLD, nullptr, ":/uikit/text-bold-normal.bmp"},
+    {IDB_TEXT_BOLD_PRESSED, nullptr, ":/uikit/text-bold-pressed.bmp"},
+    {IDB_TEXT_BOLD_CHECKED, nullptr, ":/uikit/text-bold-checked.bmp"},
+    {IDB_TEXT_ITALIC, nullptr, ":/uikit/text-italic-normal.bmp"},
+    {IDB_TEXT_ITALIC_PRESSED, nullptr, ":/uikit/text-italic-pressed.bmp"},
+    {IDB_TEXT_ITALIC_CHECKED, nullptr, ":/uikit/text-italic-checked.bmp"},
+    {IDB_TEXT_UNDERLINE, nullptr, ":/uikit/text-underline-normal.bmp"},
+    {IDB_TEXT_UNDERLINE_PRESSED, nullptr, ":/uikit/text-underline-pressed.bmp"},
+    {IDB_TEXT_UNDERLINE_CHECKED, nullptr, ":/uikit/text-underline-checked.bmp"},
+    {IDB_TEXT_LEFT, nullptr, ":/uikit/text-left-normal.bmp"},
+    {IDB_TEXT_LEFT_PRESSED, nullptr, ":/uikit/text-left-pressed.bmp"},
+    {IDB_TEXT_LEFT_CHECKED, nullptr, ":/uikit/text-left-checked.bmp"},
+    {IDB_TEXT_CENTER, nullptr, ":/uikit/text-center-normal.bmp"},
+    {IDB_TEXT_CENTER_PRESSED, nullptr, ":/uikit/text-center-pressed.bmp"},
+    {IDB_TEXT_CENTER_CHECKED, nullptr, ":/uikit/text-center-checked.bmp"},
+    {IDB_TEXT_RIGHT, nullptr, ":/uikit/text-right-normal.bmp"},
+    {IDB_TEXT_RIGHT_PRESSED, nullptr, ":/uikit/text-right-pressed.bmp"},
+    {IDB_TEXT_RIGHT_CHECKED, nullptr, ":/uikit/text-right-checked.bmp"},
 };
+
+// The window picker's icon and the cursor of its drag.
+const SPictureResource kIcons[] = {{IDI_WINDOW_PICKER, nullptr, ":/uikit/picker-icon.png"}};
+const SCursorResource kCursors[] = {{IDC_WINDOW_PICKER, nullptr, ":/uikit/picker-cursor.png", 15, 15}};
 
 const SResourceTable kTable = {
     "uikit",  kDialogs,        COUNT(kDialogs), kMenus, COUNT(kMenus), kStrings, COUNT(kStrings),
-    kBitmaps, COUNT(kBitmaps), nullptr,         0,      nullptr,       0};
+    kBitmaps, COUNT(kBitmaps), kIcons,          COUNT(kIcons), kCursors, COUNT(kCursors)};
 
 HINSTANCE sModule = nullptr;
 } // namespace

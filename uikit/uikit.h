@@ -54,3 +54,8 @@
 #include "uikit/WindowUpdate.h"
 #include "uikit/CoolDialogBar.h"
 #include "uikit/TopPanel.h"
+#include "uikit/EditPane.h"
+#include "uikit/IconButtonFlasher.h"
+#include "uikit/Pane.h"
+#include "uikit/StyledEdit.h"
+#include "uikit/TextStyleSettings.h"

@@ -46,16 +46,24 @@ void AppendEscaped(std::string& out, const QString& text)
     }
 }
 
+// The character set a format carries (CHARFORMAT's bCharSet), 0 when none was given.
+int CharSetOf(const QTextCharFormat& format)
+{
+    QVariant value = format.property(QTextFormat::UserProperty);
+    return value.isValid() ? value.toInt() : 0;
+}
+
 std::string WriteRtf(QTextDocument* document, int from, int to)
 {
-    std::vector<QString> fonts;
+    // A font of the table is a face in a character set.
+    std::vector<std::pair<QString, int>> fonts;
     std::vector<QColor> colors;
-    auto fontIndex = [&](const QString& face)
+    auto fontIndex = [&](const QString& face, int charSet)
     {
-        auto at = std::find(fonts.begin(), fonts.end(), face);
+        auto at = std::find(fonts.begin(), fonts.end(), std::make_pair(face, charSet));
         if (at != fonts.end())
             return (int)(at - fonts.begin());
-        fonts.push_back(face);
+        fonts.emplace_back(face, charSet);
         return (int)fonts.size() - 1;
     };
     auto colorIndex = [&](const QColor& color)
@@ -92,7 +100,7 @@ std::string WriteRtf(QTextDocument* document, int from, int to)
                 continue;
             QTextCharFormat format = fragment.charFormat();
             QFont font = format.font();
-            body += "{\\f" + std::to_string(fontIndex(font.family()));
+            body += "{\\f" + std::to_string(fontIndex(font.family(), CharSetOf(format)));
             double points = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
             body += "\\fs" + std::to_string((int)(points * 2 + 0.5));
             if (format.foreground().style() != Qt::NoBrush)
@@ -115,8 +123,8 @@ std::string WriteRtf(QTextDocument* document, int from, int to)
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
     for (size_t i = 0; i < fonts.size(); ++i)
     {
-        out += "{\\f" + std::to_string(i) + "\\fnil ";
-        AppendEscaped(out, fonts[i]);
+        out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(fonts[i].second) + " ";
+        AppendEscaped(out, fonts[i].first);
         out += ";}";
     }
     out += "}\n{\\colortbl ;";
@@ -143,6 +151,7 @@ bool ReadRtf(const std::string& data, QTextCursor& cursor, const QTextCharFormat
     if (data.compare(0, 5, "{\\rtf") != 0)
         return false;
     std::map<int, QString> fonts;
+    std::map<int, int> fontCharSets;
     std::vector<QColor> colors{QColor()};
     std::vector<SRtfState> stack;
     SRtfState state;
@@ -157,39 +166,33 @@ bool ReadRtf(const std::string& data, QTextCursor& cursor, const QTextCharFormat
     QString fontName;
     int red = 0, green = 0, blue = 0;
     std::string pendingBytes;
-    bool firstParagraph = true;
+    // A paragraph takes the paragraph format in force when its first text comes (\pard and the
+    // alignment words stand before the text they format).
+    bool paragraphStarted = false;
+    auto startParagraph = [&]()
+    {
+        if (paragraphStarted)
+            return;
+        cursor.setBlockFormat(state.paragraph);
+        paragraphStarted = true;
+    };
+    auto insertText = [&](const QString& text)
+    {
+        if (destination == FontTable)
+            fontName += text;
+        else if (destination == Text && state.skip == 0)
+        {
+            startParagraph();
+            cursor.insertText(text, state.chars);
+        }
+    };
     auto flush = [&]()
     {
         if (pendingBytes.empty())
             return;
         QString text = QString::fromLatin1(pendingBytes.data(), (int)pendingBytes.size());
         pendingBytes.clear();
-        if (destination == FontTable)
-            fontName += text;
-        else if (destination == Text && state.skip == 0)
-        {
-            if (firstParagraph)
-            {
-                cursor.setBlockFormat(state.paragraph);
-                firstParagraph = false;
-            }
-            cursor.insertText(text, state.chars);
-        }
-    };
-    auto insertText = [&](const QString& text)
-    {
-        flush();
-        if (destination == Text && state.skip == 0)
-        {
-            if (firstParagraph)
-            {
-                cursor.setBlockFormat(state.paragraph);
-                firstParagraph = false;
-            }
-            cursor.insertText(text, state.chars);
-        }
-        else if (destination == FontTable)
-            fontName += text;
+        insertText(text);
     };
     size_t i = 0;
     int depth = 0;
@@ -324,7 +327,15 @@ bool ReadRtf(const std::string& data, QTextCursor& cursor, const QTextCharFormat
             if (destination == FontTable)
                 fontNumber = value;
             else if (fonts.count(value))
+            {
                 state.chars.setFontFamilies({fonts[value]});
+                state.chars.setProperty(QTextFormat::UserProperty, fontCharSets[value]);
+            }
+        }
+        else if (word == "fcharset")
+        {
+            if (destination == FontTable)
+                fontCharSets[fontNumber] = value;
         }
         else if (word == "fs")
             state.chars.setFontPointSize(value / 2.0);
@@ -367,12 +378,9 @@ bool ReadRtf(const std::string& data, QTextCursor& cursor, const QTextCharFormat
         {
             if (destination == Text && state.skip == 0)
             {
-                if (firstParagraph)
-                {
-                    cursor.setBlockFormat(state.paragraph);
-                    firstParagraph = false;
-                }
+                startParagraph();
                 cursor.insertBlock(state.paragraph, state.chars);
+                paragraphStarted = false;
             }
         }
         else if (word == "line")
@@ -389,8 +397,9 @@ bool ReadRtf(const std::string& data, QTextCursor& cursor, const QTextCharFormat
                  k < state.uc && i < data.size() && data[i] != '\\' && data[i] != '{' && data[i] != '}'; ++k)
                 ++i;
         }
-        else if (word == "info" || word == "stylesheet" || word == "pict" || word == "object" ||
-                 word == "header" || word == "footer")
+        // What is no text of the document: its description, styles, pictures and objects. The text of
+        // other groups (headers, footers, notes) is kept in place as text.
+        else if (word == "info" || word == "stylesheet" || word == "pict" || word == "object")
             state.skip = 1;
     }
     flush();
@@ -798,7 +807,17 @@ public:
                 base.setFont(mEdit->document()->defaultFont());
                 base.merge(mDefault);
                 bool rtf = (wParam & 0xF) == SF_RTF || (wParam & 0xF) == SF_RTFNOOBJS;
-                if (!rtf || !ReadRtf(data.toStdString(), c, base))
+                // RTF says which runs are bold, italic, underlined or struck out: the others are not,
+                // whatever the default format has.
+                QTextCharFormat plain = base;
+                if (rtf)
+                {
+                    plain.setFontWeight(QFont::Normal);
+                    plain.setFontItalic(false);
+                    plain.setFontUnderline(false);
+                    plain.setFontStrikeOut(false);
+                }
+                if (!rtf || !ReadRtf(data.toStdString(), c, plain))
                     c.insertText(
                         QString::fromUtf8(data).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), base);
                 c.endEditBlock();
