@@ -59,3 +59,7 @@
 #include "uikit/Pane.h"
 #include "uikit/StyledEdit.h"
 #include "uikit/TextStyleSettings.h"
+#include "uikit/CursorGuards.h"
+#include "uikit/DesktopDialog.h"
+#include "uikit/DesktopDrag.h"
+#include "uikit/WindowPicker.h"

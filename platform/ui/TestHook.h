@@ -74,9 +74,9 @@ UI_API bool TestTypeText(HWND hwnd, const char* text);
 UI_API bool TestPressKey(HWND hwnd, UINT virtualKey, bool shift = false, bool control = false);
 UI_API bool TestSelectItem(HWND hwnd, int index);
 // A drag with the left button: pressed at a client point of one window, moved over a client point of
-// another (or the same) window and released there; the moves and the release go to the pressed widget, as
-// Qt sends them. They are queued before the press, so a modal drag the press starts (DoDragDrop, a
-// captured drag) receives them.
+// another (or the same) window, or over a point of the screen for a null window, and released there; the
+// moves and the release go to the pressed widget, as Qt sends them. They are queued before the press, so a
+// modal drag the press starts (DoDragDrop, a captured drag) receives them.
 UI_API bool TestDrag(HWND from, int x, int y, HWND to, int toX, int toY);
 // Runs the UI thread's events for about the given time (0: only those pending).
 UI_API void TestProcessEvents(int milliseconds = 0);

@@ -253,12 +253,12 @@ bool TestSelectItem(HWND hwnd, int index)
 bool TestDrag(HWND from, int x, int y, HWND to, int toX, int toY)
 {
     QWidget* source = ui::WidgetOf(from);
-    QWidget* target = ui::WidgetOf(to);
-    if (!source || !target || !source->isVisible() || !target->isVisible())
+    QWidget* target = to ? ui::WidgetOf(to) : nullptr;
+    if (!source || !source->isVisible() || (to && (!target || !target->isVisible())))
         return false;
     QPointer<QWidget> pressed = source->childAt(x, y) ? source->childAt(x, y) : source;
     const QPoint pressAt = pressed == source ? QPoint(x, y) : pressed->mapFrom(source, QPoint(x, y));
-    const QPoint overAt = target->mapToGlobal(QPoint(toX, toY));
+    const QPoint overAt = target ? target->mapToGlobal(QPoint(toX, toY)) : QPoint(toX, toY);
     // As Qt delivers a pressed button's moves and release: to the widget that had the press, wherever the
     // pointer is. Past the drag distance first, then over the target twice (an entry and a move).
     const QPoint away = pressed->mapToGlobal(pressAt) +
