@@ -1,18 +1,12 @@
 #include "win32/Shell.h"
 
-#include "win32/Error.h"
+#include "win32/Process.h"
 
 #include <cctype>
 #include <cerrno>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
 
 namespace
 {
@@ -61,34 +55,13 @@ extern "C"
                 target = "./" + target;
         }
 
-        posix_spawn_file_actions_t actions;
-        posix_spawnattr_t attributes;
-        if (posix_spawn_file_actions_init(&actions) != 0)
-            return Result(SE_ERR_OOM);
-        if (posix_spawnattr_init(&attributes) != 0)
-        {
-            posix_spawn_file_actions_destroy(&actions);
-            return Result(SE_ERR_OOM);
-        }
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        if (!folder.empty())
-            posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        // A process group of its own: an interrupt meant for the program leaves the opened viewer alone.
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        char program[] = "xdg-open";
-        char* argv[] = {program, target.data(), nullptr};
-        pid_t pid = 0;
-        int error = posix_spawnp(&pid, program, &actions, &attributes, argv, environ);
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-        if (error != 0)
-        {
-            SetLastError(ERROR_FILE_NOT_FOUND);
+        SProgramStart start;
+        start.program = "xdg-open";
+        start.arguments = {target};
+        start.folder = folder;
+        start.searchPath = true;
+        if (!StartProgram(start))
             return Result(SE_ERR_FNF);
-        }
-        // Nobody waits for the handler; this reaps it so it leaves no zombie behind.
-        std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
         return Result(42);
     }
 
