@@ -78,6 +78,9 @@ UI_API bool TestSelectItem(HWND hwnd, int index);
 // moves and the release go to the pressed widget, as Qt sends them. They are queued before the press, so a
 // modal drag the press starts (DoDragDrop, a captured drag) receives them.
 UI_API bool TestDrag(HWND from, int x, int y, HWND to, int toX, int toY);
+// Files dragged from another program and dropped at a client point of the window, as the desktop's file
+// manager drops them (a copy); true when the window took the drop.
+UI_API bool TestDropFiles(HWND hwnd, const std::vector<std::string>& paths, int x, int y);
 // Runs the UI thread's events for about the given time (0: only those pending).
 UI_API void TestProcessEvents(int milliseconds = 0);
 

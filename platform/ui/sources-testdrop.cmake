@@ -1,0 +1,2 @@
+# The test hook's file drops.
+list(APPEND UI_SOURCES gdi/TestDrop.cpp)
