@@ -5,6 +5,8 @@
 
 #include "dshow/Interfaces.h"
 
+#include <functional>
+
 namespace graphkit
 {
 template <typename I>
@@ -43,5 +45,24 @@ inline HRESULT SeekToKeyFrame(IMediaSeeking* seeking, double seconds)
     LONGLONG current = static_cast<LONGLONG>(seconds * 1e7);
     return seeking->SetPositions(&current, AM_SEEKING_AbsolutePositioning | AM_SEEKING_SeekToKeyFrame,
                                  nullptr, AM_SEEKING_NoPositioning);
+}
+// Each media type the pin offers, in order and freed after its visit, until a visit returns true; true
+// when one did.
+inline bool AnyMediaType(IPin* pin, const std::function<bool(AM_MEDIA_TYPE& type)>& visit)
+{
+    IEnumMediaTypes* types = nullptr;
+    if (!pin || FAILED(pin->EnumMediaTypes(&types)) || !types)
+        return false;
+    types->Reset();
+    bool result = false;
+    AM_MEDIA_TYPE* type = nullptr;
+    while (!result && types->Next(1, &type, nullptr) == S_OK && type)
+    {
+        result = visit(*type);
+        DeleteMediaType(type);
+        type = nullptr;
+    }
+    types->Release();
+    return result;
 }
 } // namespace graphkit

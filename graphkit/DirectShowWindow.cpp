@@ -3,12 +3,16 @@
 #include "graphkit/DirectShowGraph.h"
 
 #include "ui/afx/DC.h"
+#include "ui/ShellApi.h"
 #include "ui/WinGdi.h"
 #include "uikit/DrawingUtils.h"
+#include "uikit/DropFileList.h"
+#include "uikit/Path.h"
 
 BEGIN_MESSAGE_MAP(CDirectShowWindow, CWnd)
 ON_MESSAGE(WM_GRAPHNOTIFY, OnGraphNotify)
 ON_WM_PAINT()
+ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
 CDirectShowWindow::~CDirectShowWindow()
@@ -61,4 +65,47 @@ void CDirectShowWindow::OnPaint()
     dc.SetBkMode(TRANSPARENT);
     dc.DrawText(mDrawText, &client, DT_NOPREFIX | DT_NOCLIP | DT_SINGLELINE | DT_BOTTOM | DT_CENTER);
     dc.SelectObject(old);
+}
+
+void CDirectShowWindow::OnDropFiles(HDROP drop)
+{
+    BeginWaitCursor();
+    {
+        CDropFileList paths(drop);
+        for (int i = 0; i < paths.GetPathCount(); ++i)
+            if (ImportPath(paths.GetPath(i), nullptr))
+                break;
+    }
+    EndWaitCursor();
+    Default();
+    // The drop's memory is the receiver's to free.
+    DragFinish(drop);
+}
+
+bool CDirectShowWindow::ImportPath(CPath* path, CPointerList* list)
+{
+    if (!path)
+        return false;
+    if (path->IsDir())
+        return ImportPath(static_cast<CDirectoryPath*>(path), list);
+    return ImportPath(static_cast<CFilePath*>(path), list);
+}
+
+bool CDirectShowWindow::ImportPath(CDirectoryPath* path, CPointerList* list)
+{
+    if (!path)
+        return false;
+    for (int i = 0; i < path->GetPathCount(); ++i)
+        if (ImportPath(path->GetPath(i), list))
+            return true;
+    return false;
+}
+
+bool CDirectShowWindow::ImportPath(CFilePath* path, CPointerList*)
+{
+    if (!path)
+        return false;
+    bool accepted = false;
+    Broadcast(MessageFileDropped, static_cast<const char*>(path->GetFilePath()), &accepted);
+    return accepted;
 }

@@ -2,7 +2,8 @@
 
 // The window a graph belongs to: the video renderer's window is its child, the graph's events arrive
 // here as WM_GRAPHNOTIFY and go to the graph, and while no video is shown it paints black with a line of
-// text at the bottom. Made by its owner (as a child, or in place of a dialog's static control).
+// text at the bottom. Files dropped on it are offered one by one to its listeners until one takes a file.
+// Made by its owner (as a child, or in place of a dialog's static control), which also enables drops.
 
 #include "graphkit/Export.h"
 
@@ -11,6 +12,16 @@
 #include "ui/afx/Wnd.h"
 
 class CDirectShowGraph;
+class CDirectoryPath;
+class CFilePath;
+class CPath;
+class CPointerList;
+
+enum EWindowMessage : LONG
+{
+    // a: the dropped file's path (const char*); b: bool* accepted flag, false on entry, set by a taker
+    MessageFileDropped = 21773488,
+};
 
 class GRAPHKIT_API CDirectShowWindow : public CWnd, public CBroadcaster
 {
@@ -28,9 +39,17 @@ public:
     void SetGraph(CDirectShowGraph* graph);
     CDirectShowGraph* GetGraph() const { return mGraph; }
 
+    // Offer a dropped path: a folder's entries in order, a file as MessageFileDropped; true when taken.
+    // The list is passed on and not used.
+    bool ImportPath(CPath* path, CPointerList* list);
+    bool ImportPath(CDirectoryPath* path, CPointerList* list);
+    bool ImportPath(CFilePath* path, CPointerList* list);
+
 protected:
     afx_msg LRESULT OnGraphNotify(WPARAM wParam, LPARAM lParam);
     afx_msg void OnPaint();
+    // The dropped paths in drop order, up to the first one taken.
+    afx_msg void OnDropFiles(HDROP drop);
 
     CString mDrawText;
     CDirectShowGraph* mGraph = nullptr; // borrowed

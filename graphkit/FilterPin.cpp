@@ -49,25 +49,6 @@ bool Connected(IPin* pin)
     return hr != VFW_E_NOT_CONNECTED;
 }
 
-// Each media type the pin offers, freed after the visit, until the visit returns true.
-bool AnyMediaType(IPin* pin, const std::function<bool(AM_MEDIA_TYPE& type)>& visit)
-{
-    IEnumMediaTypes* types = nullptr;
-    if (FAILED(pin->EnumMediaTypes(&types)) || !types)
-        return false;
-    types->Reset();
-    bool result = false;
-    AM_MEDIA_TYPE* type = nullptr;
-    while (!result && types->Next(1, &type, nullptr) == S_OK && type)
-    {
-        result = visit(*type);
-        DeleteMediaType(type);
-        type = nullptr;
-    }
-    types->Release();
-    return result;
-}
-
 bool SubTypeIs(const AM_MEDIA_TYPE& type, const GUID& wanted)
 {
     return type.subtype == wanted;
@@ -182,7 +163,7 @@ bool CFilterPin::HasType(bool (*matches)(const AM_MEDIA_TYPE& type, const GUID& 
         FreeMediaType(connection);
         return result;
     }
-    return AnyMediaType(pin, [&](AM_MEDIA_TYPE& type) { return matches(type, wanted); });
+    return graphkit::AnyMediaType(pin, [&](AM_MEDIA_TYPE& type) { return matches(type, wanted); });
 }
 
 bool CFilterPin::HasSubType(const GUID& subtype)
@@ -240,20 +221,21 @@ bool CFilterPin::PinAcceptsMediaType(IPin* pin, const GUID& major, const GUID& s
     if (major == GUID_NULL && sub == GUID_NULL)
         return !Connected(pin);
     bool connected = false;
-    bool found = AnyMediaType(pin,
-                              [&](AM_MEDIA_TYPE& type)
-                              {
-                                  // A pin connected meanwhile takes no other type.
-                                  if (Connected(pin))
-                                  {
-                                      connected = true;
-                                      return true;
-                                  }
-                                  if (pin->QueryAccept(&type) != S_OK)
-                                      return false;
-                                  if (major == GUID_NULL)
-                                      return type.subtype == sub;
-                                  return type.majortype == major && (type.subtype == sub || sub == GUID_NULL);
-                              });
+    bool found = graphkit::AnyMediaType(pin,
+                                        [&](AM_MEDIA_TYPE& type)
+                                        {
+                                            // A pin connected meanwhile takes no other type.
+                                            if (Connected(pin))
+                                            {
+                                                connected = true;
+                                                return true;
+                                            }
+                                            if (pin->QueryAccept(&type) != S_OK)
+                                                return false;
+                                            if (major == GUID_NULL)
+                                                return type.subtype == sub;
+                                            return type.majortype == major &&
+                                                   (type.subtype == sub || sub == GUID_NULL);
+                                        });
     return found && !connected;
 }

@@ -135,27 +135,21 @@ TEST(DirectShowFilter, TheFiltersOwnSeekingAndPassTime)
 
 TEST(DirectShowFilter, ADmoIsKeptOnlyWhenTheWrapperTakesIt)
 {
+    // The MPEG-4 version 3 decoder DMO, a video decoder: the DMO wrapper takes it in no other category.
+    const CLSID mpeg43Dmo = {0xCBA9E78E, 0x49A3, 0x49EA, {0x93, 0xD4, 0x6B, 0xCB, 0xA8, 0xC4, 0xDE, 0x07}};
     CDirectShowGraph graph;
     ASSERT_TRUE(graph.Create());
     CKindFilter wrong(&graph, "Wrong DMO");
-    wrong.Dmo(CLSID_GraphTestDmo, DMOCATEGORY_AUDIO_DECODER);
+    wrong.Dmo(mpeg43Dmo, DMOCATEGORY_AUDIO_DECODER);
     EXPECT_FALSE(wrong.Create());
     EXPECT_EQ(wrong.GetFilter(), nullptr);
     EXPECT_FALSE(InGraph(graph, "Wrong DMO"));
 
-    CKindFilter dmo(&graph, "Test DMO");
-    dmo.Dmo(CLSID_GraphTestDmo, DMOCATEGORY_VIDEO_DECODER);
-    bool created = dmo.Create();
-    IBaseFilter* wrapper = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_DMOWrapperFilter, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&wrapper)),
-              S_OK);
-    bool standIn = IsStandIn(wrapper);
-    wrapper->Release();
-    if (!standIn)
-        return; // the runtime's own wrapper knows no test DMO
-    ASSERT_TRUE(created);
+    CKindFilter dmo(&graph, "MPEG-43 Decoder DMO");
+    dmo.Dmo(mpeg43Dmo, DMOCATEGORY_VIDEO_DECODER);
+    ASSERT_TRUE(dmo.Create());
     EXPECT_EQ(ClassOf(dmo.GetFilter()), CLSID_DMOWrapperFilter);
-    EXPECT_TRUE(InGraph(graph, "Test DMO"));
+    EXPECT_TRUE(InGraph(graph, "MPEG-43 Decoder DMO"));
 }
 
 TEST(DirectShowFilter, ACompressorIsNamedAfterABackslashOrADigit)

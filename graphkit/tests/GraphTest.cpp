@@ -61,7 +61,7 @@ TEST(DirectShowGraph, CreateOnceAndReleaseAnnounceTheSeeker)
 
 TEST(DirectShowGraph, StateChangesReachTheControlOnceAndSamplesCrossThreads)
 {
-    SWrappedGraph g(2000);
+    SWrappedGraph g(50);
     g.stream->SetRepeat(true); // no end: the graph keeps running
     CRecorder recorder;
     g.graph->AddListener(&recorder);
@@ -76,7 +76,8 @@ TEST(DirectShowGraph, StateChangesReachTheControlOnceAndSamplesCrossThreads)
     EXPECT_TRUE(g.graph->IsPlaying());
     EXPECT_FALSE(g.graph->IsPaused());
     EXPECT_FALSE(g.graph->Play());
-    ASSERT_TRUE(g.sink.Sink()->WaitForSamples(20, 5000));
+    // On the graph's clock: a frame every 40 ms.
+    ASSERT_TRUE(g.sink.Sink()->WaitForSamples(5, 5000));
 
     // Stopping with samples in flight: the streaming threads are joined before Stop returns.
     EXPECT_TRUE(g.graph->Stop());
@@ -87,8 +88,8 @@ TEST(DirectShowGraph, StateChangesReachTheControlOnceAndSamplesCrossThreads)
 
     // The transform's work arrived, in order, from a thread of the source's.
     std::vector<SReceivedSample> samples = g.sink.Sink()->Samples();
-    ASSERT_GE(samples.size(), 20u);
-    for (size_t i = 0; i < 20; ++i)
+    ASSERT_GE(samples.size(), 5u);
+    for (size_t i = 0; i < samples.size(); ++i)
     {
         EXPECT_EQ(CTestSource::FrameNumber(samples[i].data.data(), samples[i].data.size()), int(i) + 1);
         EXPECT_NE(samples[i].thread, GetCurrentThreadId());

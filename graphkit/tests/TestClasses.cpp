@@ -15,17 +15,17 @@ namespace
 {
 // The reference count and QueryInterface of a test object with one interface.
 template <typename Interface>
-class CStandIn : public Interface
+class CTestObject : public Interface
 {
 public:
-    virtual ~CStandIn() = default;
+    virtual ~CTestObject() = default;
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
     {
         if (!object)
             return E_POINTER;
         *object = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IGraphTestStandIn && iid != SInterfaceId<Interface>::value)
+        if (iid != IID_IUnknown && iid != SInterfaceId<Interface>::value)
             return E_NOINTERFACE;
         *object = static_cast<Interface*>(this);
         AddRef();
@@ -44,34 +44,8 @@ private:
     std::atomic<LONG> mReferences{1};
 };
 
-// The DMO wrapper knows one video decoder DMO.
-class CTestDmoWrapper : public CTransInPlaceFilter, public IDMOWrapperFilter
-{
-public:
-    CTestDmoWrapper() : CTransInPlaceFilter("dmo wrapper stand-in", nullptr, CLSID_DMOWrapperFilter, nullptr)
-    {
-    }
-
-    DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IDMOWrapperFilter)
-            return GetInterface(static_cast<IDMOWrapperFilter*>(this), object);
-        if (iid == IID_IGraphTestStandIn)
-            return GetInterface(static_cast<IDMOWrapperFilter*>(this), object);
-        return CTransInPlaceFilter::NonDelegatingQueryInterface(iid, object);
-    }
-    STDMETHODIMP Init(REFCLSID dmo, REFCLSID category) override
-    {
-        return dmo == CLSID_GraphTestDmo && category == DMOCATEGORY_VIDEO_DECODER ? S_OK
-                                                                                  : REGDB_E_CLASSNOTREG;
-    }
-    HRESULT CheckInputType(const CMediaType*) override { return S_OK; }
-    HRESULT Transform(IMediaSample*) override { return S_OK; }
-};
-
 // A class factory over a function that makes a referenced object.
-class CTestFactory : public CStandIn<IClassFactory>
+class CTestFactory : public CTestObject<IClassFactory>
 {
 public:
     explicit CTestFactory(std::function<IUnknown*()> make) : mMake(std::move(make)) {}
@@ -108,13 +82,6 @@ std::function<IUnknown*()> MakerOf(REFCLSID clsid)
                 return static_cast<IUnknown*>(
                     static_cast<IBaseFilter*>(CIncrementFilter::Create(compressor.filter)));
             };
-    if (clsid == CLSID_DMOWrapperFilter)
-        return []
-        {
-            auto* wrapper = new CTestDmoWrapper;
-            wrapper->AddRef();
-            return static_cast<IUnknown*>(static_cast<IBaseFilter*>(wrapper));
-        };
     return nullptr;
 }
 
@@ -202,15 +169,6 @@ void RegisterTestClasses()
 {
     static std::once_flag once;
     std::call_once(once, [] { com::RegisterPlatformClasses(&TestClassObject); });
-}
-
-bool IsStandIn(IUnknown* object)
-{
-    IUnknown* standIn = nullptr;
-    if (!object || FAILED(object->QueryInterface(IID_IGraphTestStandIn, reinterpret_cast<void**>(&standIn))))
-        return false;
-    standIn->Release();
-    return true;
 }
 
 CTestSource* AsTestSource(IBaseFilter* filter)

@@ -1,10 +1,9 @@
 #pragma once
 
 // Classes the tests create by class id, as the wrappers create every filter: the runtime's test source
-// and test sink, a transform that adds one to each numbered frame, compressors of the device
+// and test sink, a transform that adds one to each numbered frame, and compressors of the device
 // enumerator's categories (registered in the registry store as filters register themselves in a
-// category), and a stand-in for the DMO wrapper, served to CoCreateInstance while the runtime serves
-// none of its own (the runtime's classes are asked first).
+// category).
 
 #include "dshow/base/TransInPlaceFilter.h"
 #include "dshow/testing/TestSink.h"
@@ -20,11 +19,6 @@ DEFINE_GUID(CLSID_GraphTestSink, 0x6A0F3C11, 0x2B7D, 0x4E58, 0x9C, 0x41, 0x0D, 0
 // {6A0F3C11-2B7D-4E58-9C41-0D8E5B2F7A03}
 DEFINE_GUID(CLSID_GraphTestTransform, 0x6A0F3C11, 0x2B7D, 0x4E58, 0x9C, 0x41, 0x0D, 0x8E, 0x5B, 0x2F, 0x7A,
             0x03);
-// The one DMO the stand-in wrapper knows. {6A0F3C11-2B7D-4E58-9C41-0D8E5B2F7A04}
-DEFINE_GUID(CLSID_GraphTestDmo, 0x6A0F3C11, 0x2B7D, 0x4E58, 0x9C, 0x41, 0x0D, 0x8E, 0x5B, 0x2F, 0x7A, 0x04);
-// Answered by the stand-ins only, to tell them from the runtime's. {6A0F3C11-2B7D-4E58-9C41-0D8E5B2F7A05}
-DEFINE_GUID(IID_IGraphTestStandIn, 0x6A0F3C11, 0x2B7D, 0x4E58, 0x9C, 0x41, 0x0D, 0x8E, 0x5B, 0x2F, 0x7A,
-            0x05);
 
 // Adds one to the number of each numbered frame, where the sample is. Pins "Input" and "Output".
 class CIncrementFilter : public CTransInPlaceFilter
@@ -54,8 +48,6 @@ void RegisterTestCompressors();
 
 // The test classes join the platform's classes; once per process.
 void RegisterTestClasses();
-// Whether the object is the stand-in.
-bool IsStandIn(IUnknown* object);
 
 // The CTestSource or CTestSink behind a filter made by class id; null for another filter.
 CTestSource* AsTestSource(IBaseFilter* filter);

@@ -3,6 +3,7 @@
 
 #include "GraphFixture.h"
 
+#include "graphkit/DirectShowInterface.h"
 #include "graphkit/DirectShowWindow.h"
 
 #include "ui/afx/App.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -22,9 +25,12 @@ protected:
     {
         ASSERT_TRUE(
             mWindow.CreateEx(0, nullptr, "Video", WS_POPUP | WS_VISIBLE, 0, 0, 160, 120, nullptr, nullptr));
+        // The views' window timers tick on the main window.
+        mApp.m_pMainWnd = &mWindow;
     }
     void TearDown() override
     {
+        mApp.m_pMainWnd = nullptr;
         if (mWindow.GetSafeHwnd())
             mWindow.DestroyWindow();
     }
@@ -166,4 +172,130 @@ TEST_F(DirectShowWindowTest, PaintsBlackWithItsTextInWhiteAtTheBottom)
         EXPECT_EQ(Shown(2, y), RGB(0, 0, 0));
         EXPECT_EQ(Shown(157, y), RGB(0, 0, 0));
     }
+}
+
+namespace
+{
+// Takes the one file it is told, and notes every path it is offered.
+class CDropTaker : public CListener
+{
+public:
+    bool ListenToMessage(LONG msg, const void* a, const void* b) override
+    {
+        if (msg != MessageFileDropped)
+            return CListener::ListenToMessage(msg, a, b);
+        std::string path = static_cast<const char*>(a);
+        offered.push_back(path);
+        if (path == taken)
+            *static_cast<bool*>(const_cast<void*>(b)) = true;
+        return true;
+    }
+    std::string taken;
+    std::vector<std::string> offered;
+};
+} // namespace
+
+TEST_F(DirectShowWindowTest, DroppedFilesAreOfferedInOrderUpToTheFirstTaken)
+{
+    CTemporaryHome home;
+    const std::string folder = home.Folder() + "/clips/";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"1.avi", "2.avi", "3.avi", "4.avi"})
+        std::ofstream(folder + name) << "x";
+    const std::string first = home.Folder() + "/first.avi", second = home.Folder() + "/second clip.avi",
+                      third = home.Folder() + "/third.avi";
+    for (const std::string& file : {first, second, third})
+        std::ofstream(file) << "x";
+
+    CDropTaker taker;
+    mWindow.AddListener(&taker);
+    EXPECT_FALSE(TestDropFiles(mWindow.GetSafeHwnd(), {first}, 10, 10)); // drops not enabled yet
+    mWindow.DragAcceptFiles(TRUE);
+
+    // Two files, the first refused, the second taken: nothing after it is offered.
+    taker.taken = second;
+    ASSERT_TRUE(TestDropFiles(mWindow.GetSafeHwnd(), {first, second, third}, 10, 10));
+    TestProcessEvents(20);
+    EXPECT_EQ(taker.offered, (std::vector<std::string>{first, second}));
+
+    // A folder whose third entry is taken: its entries up to that one, and no path after the folder.
+    taker.offered.clear();
+    taker.taken = folder + "3.avi";
+    ASSERT_TRUE(TestDropFiles(mWindow.GetSafeHwnd(), {folder, third}, 10, 10));
+    TestProcessEvents(20);
+    EXPECT_EQ(taker.offered,
+              (std::vector<std::string>{folder + "1.avi", folder + "2.avi", folder + "3.avi"}));
+
+    // Nobody takes anything: every path is offered.
+    taker.offered.clear();
+    taker.taken.clear();
+    ASSERT_TRUE(TestDropFiles(mWindow.GetSafeHwnd(), {first, third}, 10, 10));
+    TestProcessEvents(20);
+    EXPECT_EQ(taker.offered, (std::vector<std::string>{first, third}));
+    EXPECT_FALSE(mWindow.ImportPath(static_cast<CPath*>(nullptr), nullptr));
+}
+
+namespace
+{
+class CTestView : public CDirectShowInterface
+{
+public:
+    void ReflectState() override { ++states; }
+    void ReflectSeeker() override { ++ticks; }
+    int states = 0;
+    int ticks = 0;
+};
+} // namespace
+
+TEST_F(DirectShowWindowTest, AViewTicksWhileItsGraphHasASeeker)
+{
+    CTestView view;
+    CDirectShowGraph graph;
+    ASSERT_TRUE(graph.Create());
+    graph.DisconnectSeeker();
+
+    // Attached to a graph without seeker: no ticks until one is connected.
+    view.SetGraph(&graph);
+    EXPECT_EQ(view.states, 1);
+    EXPECT_FALSE(view.IsSeekerEnabled());
+    TestProcessEvents(50);
+    EXPECT_EQ(view.ticks, 0);
+    graph.ConnectSeeker();
+    EXPECT_TRUE(view.IsSeekerEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return view.ticks >= 3; }));
+    graph.DisconnectSeeker();
+    EXPECT_FALSE(view.IsSeekerEnabled());
+    graph.ConnectSeeker();
+
+    // State changes are reflected; a detached view stops ticking.
+    graph.Pause();
+    graph.Stop();
+    EXPECT_EQ(view.states, 3);
+    view.SetGraph(nullptr);
+    EXPECT_FALSE(view.IsSeekerEnabled());
+    EXPECT_EQ(view.states, 4);
+    graph.Pause();
+    EXPECT_EQ(view.states, 4);
+}
+
+TEST_F(DirectShowWindowTest, AViewLeavesTheCompletionToOthersAndForgetsADestroyedGraph)
+{
+    CTestView view;
+    {
+        SWrappedGraph g(3);
+        view.SetGraph(g.graph);
+        EXPECT_TRUE(view.IsSeekerEnabled());
+        g.graph->TurnOffReferenceClock();
+        ASSERT_TRUE(g.graph->Play());
+        ASSERT_TRUE(g.WaitForCompletion(5000));
+        // The view leaves the handled flag alone: the graph stops and rewinds itself.
+        g.graph->HandleEvent(0, 0);
+        EXPECT_TRUE(g.graph->IsStopped());
+        double position = -1;
+        ASSERT_TRUE(g.graph->GetPosition(position));
+        EXPECT_EQ(position, 0);
+    }
+    // The graph went while followed: the view no longer names it, nor ticks.
+    EXPECT_EQ(view.GetGraph(), nullptr);
+    EXPECT_FALSE(view.IsSeekerEnabled());
 }
