@@ -5,6 +5,7 @@
 #include "ui/afx/DC.h"
 #include "ui/ShellApi.h"
 #include "ui/WinGdi.h"
+#include "uikit/CursorGuards.h"
 #include "uikit/DrawingUtils.h"
 #include "uikit/DropFileList.h"
 #include "uikit/Path.h"
@@ -69,14 +70,13 @@ void CDirectShowWindow::OnPaint()
 
 void CDirectShowWindow::OnDropFiles(HDROP drop)
 {
-    BeginWaitCursor();
     {
+        StWaitCursor wait;
         CDropFileList paths(drop);
         for (int i = 0; i < paths.GetPathCount(); ++i)
             if (ImportPath(paths.GetPath(i), nullptr))
                 break;
     }
-    EndWaitCursor();
     Default();
     // The drop's memory is the receiver's to free.
     DragFinish(drop);

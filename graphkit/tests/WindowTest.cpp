@@ -186,12 +186,14 @@ public:
             return CListener::ListenToMessage(msg, a, b);
         std::string path = static_cast<const char*>(a);
         offered.push_back(path);
+        waiting = waiting && ::GetCursor() == ::LoadCursor(nullptr, IDC_WAIT);
         if (path == taken)
             *static_cast<bool*>(const_cast<void*>(b)) = true;
         return true;
     }
     std::string taken;
     std::vector<std::string> offered;
+    bool waiting = true; // the wait cursor showed at every offer
 };
 } // namespace
 
@@ -217,6 +219,8 @@ TEST_F(DirectShowWindowTest, DroppedFilesAreOfferedInOrderUpToTheFirstTaken)
     ASSERT_TRUE(TestDropFiles(mWindow.GetSafeHwnd(), {first, second, third}, 10, 10));
     TestProcessEvents(20);
     EXPECT_EQ(taker.offered, (std::vector<std::string>{first, second}));
+    EXPECT_TRUE(taker.waiting);
+    EXPECT_NE(::GetCursor(), ::LoadCursor(nullptr, IDC_WAIT));
 
     // A folder whose third entry is taken: its entries up to that one, and no path after the folder.
     taker.offered.clear();
