@@ -25,7 +25,7 @@ void DshowStartup()
     dshow::StartRuntimeClasses();
     // 2. The system device enumerator; the areas after it add their categories to it.
     dshow::StartDeviceEnumerator();
-    // 3. The system's reading filters: sources, splitters, decoders.
+    // 3. The system's reading filters: sources, splitters, decoders, converters, renderers.
     dshow::StartReadingFilters();
     // Then the table serves class creation.
     com::RegisterPlatformClasses(DshowGetClassObject);

@@ -1,9 +1,14 @@
 #include "dshow/filters/SystemFilters.h"
 
 #include "dshow/filters/AsyncReader.h"
+#include "dshow/filters/AudioRenderer.h"
+#include "dshow/filters/ColorSpaceConverter.h"
 #include "dshow/filters/Decoder.h"
 #include "dshow/filters/FilterIds.h"
+#include "dshow/filters/HandlerFilter.h"
+#include "dshow/filters/InfiniteTee.h"
 #include "dshow/filters/Splitter.h"
+#include "dshow/filters/VideoRenderer.h"
 #include "dshow/PlatformClasses.h"
 
 extern "C"
@@ -102,6 +107,12 @@ const SDmoRole kDmos[] = {
      {&CLSID_WMSpeechDecoderDmo, u"WMSpeech Decoder DMO", false, kWmSpeech, false}},
 };
 
+template <bool Video>
+CUnknown* CALLBACK CreateHandler(LPUNKNOWN outer, HRESULT* result)
+{
+    return CHandlerFilter::Create(Video, outer, result);
+}
+
 template <int Index>
 CUnknown* CALLBACK CreateDecoder(LPUNKNOWN outer, HRESULT* result)
 {
@@ -151,5 +162,15 @@ void dshow::StartReadingFilters()
     AddPlatformClass({kWMSource.name, kWMSource.clsid, CreateReader<&kWMSource>, nullptr, nullptr});
     AddDecoders(std::make_integer_sequence<int, int(std::size(kDecoders))>());
     AddPlatformClass({u"DMO Wrapper Filter", &CLSID_DMOWrapperFilter, CDmoWrapperFilter::CreateInstance,
+                      nullptr, nullptr});
+    AddPlatformClass({u"ICM Handler", &CLSID_IcmHandler, CreateHandler<true>, nullptr, nullptr});
+    AddPlatformClass({u"ACM Handler", &CLSID_AcmHandler, CreateHandler<false>, nullptr, nullptr});
+    AddPlatformClass(
+        {u"Color Space Converter", &CLSID_Colour, CColorSpaceConverter::CreateInstance, nullptr, nullptr});
+    AddPlatformClass(
+        {u"Infinite Pin Tee Filter", &CLSID_InfTee, CInfiniteTee::CreateInstance, nullptr, nullptr});
+    AddPlatformClass(
+        {u"Video Renderer", &CLSID_VideoRenderer, CVideoRenderer::CreateInstance, nullptr, nullptr});
+    AddPlatformClass({u"Default DirectSound Device", &CLSID_DSoundRender, CAudioRenderer::CreateInstance,
                       nullptr, nullptr});
 }

@@ -10,9 +10,6 @@
 
 extern char** environ;
 
-namespace
-{
-// Runs the program with the arguments (no shell) and returns what it wrote to its output.
 bool RunForOutput(const std::vector<std::string>& arguments, std::string* output)
 {
     int pipeEnds[2];
@@ -44,6 +41,9 @@ bool RunForOutput(const std::vector<std::string>& arguments, std::string* output
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+namespace
+{
 
 // "section|key=value|key=value" lines of ffprobe's compact writer.
 std::map<std::string, std::string> Fields(const std::string& line, std::string* section)
@@ -143,6 +143,16 @@ bool ProbeMedia(const std::string& path, SProbedFile* probed)
     for (SProbedStream& stream : probed->streams)
         std::sort(stream.frameTimes.begin(), stream.frameTimes.end());
     return true;
+}
+
+std::string FirstPictureBgr(const std::string& path)
+{
+    std::string output;
+    if (!RunForOutput({"ffmpeg", "-v", "error", "-nostdin", "-i", path, "-frames:v", "1", "-f", "rawvideo",
+                       "-pix_fmt", "bgr24", "-"},
+                      &output))
+        output.clear();
+    return output;
 }
 
 std::string TestMedia(const char* name)

@@ -31,5 +31,11 @@ struct SProbedFile
 // Runs ffprobe on the file (decoding every frame); false when it cannot.
 bool ProbeMedia(const std::string& path, SProbedFile* probed);
 
+// The first picture of the file as ffmpeg decodes it: 24-bit BGR, top row first.
+std::string FirstPictureBgr(const std::string& path);
+
+// Runs the program with the arguments (no shell); what it wrote, and whether it ended well.
+bool RunForOutput(const std::vector<std::string>& arguments, std::string* output);
+
 // The test media folder (FELDANA_TEST_MEDIA) joined with the name.
 std::string TestMedia(const char* name);
