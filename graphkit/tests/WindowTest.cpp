@@ -303,3 +303,49 @@ TEST_F(DirectShowWindowTest, AViewLeavesTheCompletionToOthersAndForgetsADestroye
     EXPECT_EQ(view.GetGraph(), nullptr);
     EXPECT_FALSE(view.IsSeekerEnabled());
 }
+
+namespace
+{
+class CVideoRendererFilter : public CSinkFilter
+{
+public:
+    CVideoRendererFilter(CDirectShowGraph* graph, const char* name) : CSinkFilter(graph, name)
+    {
+        mClassId = CLSID_VideoRenderer;
+    }
+};
+} // namespace
+
+TEST_F(DirectShowWindowTest, TheVideoRendererBecomesAChildFillingTheWindow)
+{
+    CDirectShowGraph graph;
+    ASSERT_TRUE(graph.Create());
+    EXPECT_FALSE(graph.ShowWindow(true)); // no renderer to show yet
+    CTestSourceFilter source(&graph, "Source");
+    CVideoRendererFilter renderer(&graph, "Video Renderer");
+    ASSERT_TRUE(source.Create());
+    ASSERT_TRUE(renderer.Create());
+    source.AddFrames(u"Output", 2);
+    ASSERT_TRUE(source.GetOutputPin()->Connect(renderer.GetInputPin(), nullptr));
+
+    graph.SetVideoWindow(&mWindow);
+    HWND child = ::GetWindow(mWindow.GetSafeHwnd(), GW_CHILD);
+    ASSERT_NE(child, nullptr);
+    CRect client, placed;
+    mWindow.GetClientRect(&client);
+    ::GetWindowRect(child, &placed);
+    mWindow.ScreenToClient(&placed);
+    EXPECT_EQ(placed, client);
+    EXPECT_EQ(DWORD(::GetWindowLong(child, GWL_STYLE)) & (WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN),
+              DWORD(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
+    EXPECT_TRUE(graph.ShowWindow(true));
+    EXPECT_TRUE(::IsWindowVisible(child));
+    EXPECT_TRUE(graph.ShowWindow(false));
+    EXPECT_FALSE(::IsWindowVisible(child));
+    EXPECT_FALSE(graph.ShowFullScreen(true)); // the renderer has no full-screen mode
+    EXPECT_TRUE(graph.ShowFullScreen(false));
+
+    // Detached, the window holds the renderer no more.
+    graph.SetVideoWindow(nullptr);
+    EXPECT_EQ(::GetWindow(mWindow.GetSafeHwnd(), GW_CHILD), nullptr);
+}
