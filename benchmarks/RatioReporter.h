@@ -81,6 +81,18 @@ public:
         mRows.push_back({row, oursName, theirsName});
     }
 
+    // A further reference for the ours of a pair added before: "<name>/<reference>", printed as "<row> ratio
+    // <x>" against the same run of ours.
+    template <typename TArgument>
+    void AddReference(const char* row, const char* name, const char* reference,
+                      void (*theirs)(benchmark::State&, TArgument), TArgument argument,
+                      benchmark::TimeUnit unit)
+    {
+        const std::string theirsName = std::string(name) + "/" + reference;
+        benchmark::RegisterBenchmark(theirsName.c_str(), theirs, argument)->Unit(unit);
+        mRows.push_back({row, std::string(name) + "/ours", theirsName});
+    }
+
     // Runs the benchmarks with Google Benchmark's arguments; the program's exit code.
     int Run(int argc, char** argv)
     {

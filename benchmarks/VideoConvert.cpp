@@ -1,5 +1,6 @@
-// Our video converter against libswscale's nearest-neighbour scaler, frame for frame on the same jobs.
-// After Google Benchmark's own output, one line per job gives the ratio of the two real times per frame.
+// Our video converter against libswscale's nearest-neighbour scaler and against libyuv's conversions with
+// its nearest-neighbour scale (kFilterNone), frame for frame on the same jobs. After Google Benchmark's own
+// output, one line per job and reference gives the ratio of the real times per frame.
 
 #include "corekit/AutoVideoConverter.h"
 #include "corekit/VideoConverter.h"
@@ -13,6 +14,8 @@ extern "C"
 #include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
+#include <libyuv.h>
+#include <libyuv/scale_rgb.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -194,13 +197,150 @@ void BenchmarkSwscale(benchmark::State& state, const SJob* job)
     sws_freeContext(context);
 }
 
+// libyuv's way with each job: its scale of the pixels as they come (or as the conversion leaves them
+// when that is the smaller), and its conversions; a scratch frame between the steps.
+struct SLibyuvFrames
+{
+    SPlanes source;
+    SPlanes target;
+    std::vector<uint8_t> scratch;
+};
+
+bool LibyuvYuy2ToRgb32(const SJob& job, SLibyuvFrames& f)
+{
+    return libyuv::YUY2ToARGB(f.source.data[0], f.source.stride[0], f.target.data[0], f.target.stride[0],
+                              job.outputWidth, job.outputHeight) == 0;
+}
+
+// YV12 scaled as planes, then packed.
+bool LibyuvYv12ToYuy2(const SJob& job, SLibyuvFrames& f)
+{
+    const int w = job.outputWidth, h = job.outputHeight;
+    uint8_t* y = f.scratch.data();
+    uint8_t* u = y + w * h;
+    uint8_t* v = u + w * h / 4;
+    return libyuv::I420Scale(f.source.data[0], f.source.stride[0], f.source.data[1], f.source.stride[1],
+                             f.source.data[2], f.source.stride[2], job.inputWidth, job.inputHeight, y, w, u,
+                             w / 2, v, w / 2, w, h, libyuv::kFilterNone) == 0 &&
+           libyuv::I420ToYUY2(y, w, u, w / 2, v, w / 2, f.target.data[0], f.target.stride[0], w, h) == 0;
+}
+
+// RGB24 scaled down first, then converted.
+bool LibyuvRgb24ToYv12(const SJob& job, SLibyuvFrames& f)
+{
+    const int w = job.outputWidth, h = job.outputHeight, stride = (3 * w + 3) & ~3;
+    return libyuv::RGBScale(f.source.data[0], f.source.stride[0], job.inputWidth, job.inputHeight,
+                            f.scratch.data(), stride, w, h, libyuv::kFilterNone) == 0 &&
+           libyuv::RGB24ToI420(f.scratch.data(), stride, f.target.data[0], f.target.stride[0],
+                               f.target.data[1], f.target.stride[1], f.target.data[2], f.target.stride[2], w,
+                               h) == 0;
+}
+
+// Planes of a 4:2:2 frame in the scratch buffer from base on; next is where the scratch goes on.
+struct SI422
+{
+    uint8_t* y;
+    uint8_t* u;
+    uint8_t* v;
+    int width;
+    uint8_t* next;
+};
+
+SI422 I422At(uint8_t* base, int width, int height)
+{
+    const int luma = width * height;
+    return {base, base + luma, base + luma * 3 / 2, width, base + luma * 2};
+}
+
+// 4:2:2 planes scaled to the output size.
+bool ScaleI422(const SI422& from, int fromHeight, const SI422& to, int toHeight)
+{
+    return libyuv::I422Scale(from.y, from.width, from.u, from.width / 2, from.v, from.width / 2, from.width,
+                             fromHeight, to.y, to.width, to.u, to.width / 2, to.v, to.width / 2, to.width,
+                             toHeight, libyuv::kFilterNone) == 0;
+}
+
+// RGB32 converted at its small size, then the 4:2:2 planes scaled up and packed.
+bool LibyuvRgb32ToYuy2(const SJob& job, SLibyuvFrames& f)
+{
+    const SI422 small = I422At(f.scratch.data(), job.inputWidth, job.inputHeight);
+    const SI422 large = I422At(small.next, job.outputWidth, job.outputHeight);
+    return libyuv::ARGBToI422(f.source.data[0], f.source.stride[0], small.y, small.width, small.u,
+                              small.width / 2, small.v, small.width / 2, job.inputWidth,
+                              job.inputHeight) == 0 &&
+           ScaleI422(small, job.inputHeight, large, job.outputHeight) &&
+           libyuv::I422ToYUY2(large.y, large.width, large.u, large.width / 2, large.v, large.width / 2,
+                              f.target.data[0], f.target.stride[0], job.outputWidth, job.outputHeight) == 0;
+}
+
+// UYVY unpacked to 4:2:2 planes, scaled down and converted.
+bool LibyuvUyvyToRgb565(const SJob& job, SLibyuvFrames& f)
+{
+    const SI422 large = I422At(f.scratch.data(), job.inputWidth, job.inputHeight);
+    const SI422 small = I422At(large.next, job.outputWidth, job.outputHeight);
+    return libyuv::UYVYToI422(f.source.data[0], f.source.stride[0], large.y, large.width, large.u,
+                              large.width / 2, large.v, large.width / 2, job.inputWidth,
+                              job.inputHeight) == 0 &&
+           ScaleI422(large, job.inputHeight, small, job.outputHeight) &&
+           libyuv::I422ToRGB565(small.y, small.width, small.u, small.width / 2, small.v, small.width / 2,
+                                f.target.data[0], f.target.stride[0], job.outputWidth, job.outputHeight) == 0;
+}
+
+// RGB24 scaled into the picture's band, the bars above and below black.
+bool LibyuvRgb24LetterBox(const SJob& job, SLibyuvFrames& f)
+{
+    const int height = static_cast<int>(job.outputHeight / (kWide / kStandard) + 0.5);
+    const int top = (job.outputHeight - height) / 2;
+    const int stride = f.target.stride[0];
+    if (libyuv::RGBScale(f.source.data[0], f.source.stride[0], job.inputWidth, job.inputHeight,
+                         f.target.data[0] + top * stride, stride, job.outputWidth, height,
+                         libyuv::kFilterNone) != 0)
+        return false;
+    std::memset(f.target.data[0], 0, static_cast<size_t>(top) * stride);
+    std::memset(f.target.data[0] + static_cast<size_t>(top + height) * stride, 0,
+                static_cast<size_t>(job.outputHeight - top - height) * stride);
+    return true;
+}
+
+bool (*const kLibyuv[])(const SJob&, SLibyuvFrames&) = {LibyuvYuy2ToRgb32,  LibyuvYv12ToYuy2,
+                                                        LibyuvRgb24ToYv12,  LibyuvRgb32ToYuy2,
+                                                        LibyuvUyvyToRgb565, LibyuvRgb24LetterBox};
+static_assert(sizeof(kLibyuv) / sizeof(kLibyuv[0]) == sizeof(kJobs) / sizeof(kJobs[0]));
+
+void BenchmarkLibyuv(benchmark::State& state, const SJob* job)
+{
+    std::vector<uint8_t> input = MakeInput(*job);
+    std::vector<uint8_t> output = MakeOutput(*job);
+    SLibyuvFrames frames;
+    frames.source = MakePlanes(input.data(), job->inputColor, job->inputWidth, job->inputHeight);
+    frames.target = MakePlanes(output.data(), job->outputColor, job->outputWidth, job->outputHeight);
+    // Room for the planes of both sizes at 4:4:4.
+    frames.scratch.resize(size_t(job->inputWidth * job->inputHeight + job->outputWidth * job->outputHeight) *
+                          4);
+    const auto pipeline = kLibyuv[job - kJobs];
+    for (auto _ : state)
+    {
+        if (!pipeline(*job, frames))
+        {
+            state.SkipWithError("libyuv refused the job");
+            break;
+        }
+        benchmark::DoNotOptimize(output.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     CRatioProgram program;
     for (const SJob& job : kJobs)
+    {
         program.AddPair(job.row, job.name, "libswscale", BenchmarkOurs, BenchmarkSwscale, &job,
                         benchmark::kMicrosecond);
+        const std::string row = std::string(job.row) + " vs libyuv";
+        program.AddReference(row.c_str(), job.name, "libyuv", BenchmarkLibyuv, &job, benchmark::kMicrosecond);
+    }
     return program.Run(argc, argv);
 }
