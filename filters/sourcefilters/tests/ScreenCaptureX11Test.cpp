@@ -1,0 +1,303 @@
+// The screen capture source in a graph on a virtual X server, over a window the test painted: the frames,
+// their pacing and time stamps, the settings interface and the property page.
+
+#include "filters/common/testing/FilterTesting.h"
+#include "filters/sourcefilters/ScreenCaptureFilter.h"
+#include "filters/sourcefilters/ScreenCapturePropertyPage.h"
+#include "filters/sourcefilters/sourcefilters.h"
+#include "filters/sourcefilters/SourcefiltersResources.h"
+
+#include "com/TaskMemory.h"
+#include "ui/testing/X11TestWindow.h"
+#include "ui/WinUser.h"
+#include "win32/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace
+{
+const COLORREF kPainted = RGB(30, 160, 220);
+
+class ScreenCaptureX11Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!HaveX11Display())
+            GTEST_SKIP() << "no X11 display";
+        mWindow = std::make_unique<CX11TestWindow>(200, 100, 64, 48);
+        ASSERT_TRUE(mWindow->IsOpen());
+        mWindow->Paint([](int, int) { return kPainted; });
+        HRESULT hr = S_OK;
+        CUnknown* made = CScreenCaptureFilter::CreateInstance(nullptr, &hr);
+        ASSERT_TRUE(made && SUCCEEDED(hr));
+        made->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&mFilter));
+        ASSERT_EQ(mFilter->QueryInterface(IID_IScreenCaptureSettings, reinterpret_cast<void**>(&mSettings)),
+                  S_OK);
+    }
+    void TearDown() override
+    {
+        if (mSettings)
+            mSettings->Release();
+        if (mFilter)
+            mFilter->Release();
+    }
+
+    // The painted window as a region, as the graph runtime sets it.
+    void CaptureWindowRegion(double rate)
+    {
+        mSettings->SetCapture(100);
+        mSettings->SetX(200);
+        mSettings->SetY(100);
+        mSettings->SetWidth(64);
+        mSettings->SetHeight(48);
+        mSettings->SetWantCursor(false);
+        mSettings->SetBlockSize(4);
+        ASSERT_EQ(mSettings->SetFrameRate(rate), S_OK);
+    }
+
+    // Runs until count frames came, then stops; the frames and the milliseconds from the first to the last.
+    std::vector<SReceivedSample> RunFor(CFilterHarness& harness, size_t count, double* spanMs = nullptr)
+    {
+        harness.Sink()->Clear();
+        EXPECT_TRUE(SUCCEEDED(harness.Control()->Run()));
+        EXPECT_TRUE(harness.Sink()->WaitForSamples(1, 5000));
+        const auto first = std::chrono::steady_clock::now();
+        EXPECT_TRUE(harness.Sink()->WaitForSamples(count, 10000));
+        const auto last = std::chrono::steady_clock::now();
+        harness.Control()->Stop();
+        if (spanMs)
+            *spanMs = std::chrono::duration<double, std::milli>(last - first).count();
+        return harness.Sink()->Samples();
+    }
+
+    std::unique_ptr<CX11TestWindow> mWindow;
+    IBaseFilter* mFilter = nullptr;
+    IScreenCaptureSettings* mSettings = nullptr;
+};
+
+COLORREF CentrePixel(const SReceivedSample& sample, int width, int height)
+{
+    // 32-bit, bottom line first.
+    const BYTE* p = sample.data.data() + (size_t(height - 1 - height / 2) * width + width / 2) * 4;
+    return RGB(p[2], p[1], p[0]);
+}
+
+// Times in whole milliseconds from the run's first frame; a frame that comes later than one period after
+// the one before keeps its real time and is marked.
+void ExpectPacedTimes(const std::vector<SReceivedSample>& frames, REFERENCE_TIME period)
+{
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front().start, 0);
+    int onTime = 0;
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        EXPECT_EQ(frames[i].stop - frames[i].start, period) << i;
+        EXPECT_EQ(frames[i].start % 10000, 0) << i;
+        if (i == 0)
+            continue;
+        const REFERENCE_TIME step = frames[i].start - frames[i - 1].start;
+        EXPECT_GE(step, period) << i;
+        EXPECT_EQ(frames[i].discontinuity, step != period) << i;
+        onTime += step == period;
+    }
+    // An idle machine keeps up with most frames.
+    EXPECT_GE(onTime, int(frames.size()) / 2);
+}
+} // namespace
+
+TEST_F(ScreenCaptureX11Test, DeliversThePaintedWindowPacedAtTheFrameRate)
+{
+    CaptureWindowRegion(25.0);
+    CFilterHarness harness(mFilter);
+    ASSERT_EQ(harness.Connect(), S_OK);
+    double span = 0;
+    std::vector<SReceivedSample> frames = RunFor(harness, 8, &span);
+    ASSERT_GE(frames.size(), 8u);
+    EXPECT_EQ(frames.front().data.size(), size_t(64 * 48 * 4));
+    for (const SReceivedSample& frame : frames)
+        EXPECT_EQ(CentrePixel(frame, 64, 48), kPainted);
+    ExpectPacedTimes(frames, 400000);
+    // Paced by the tick counter: no faster than the rate.
+    EXPECT_GE(span, (frames.size() - 1) * 40.0 - 5);
+
+    // The next run starts its times at 0 again.
+    frames = RunFor(harness, 3);
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_EQ(frames.front().start, 0);
+}
+
+TEST_F(ScreenCaptureX11Test, PeriodsAreWholeMillisecondsAndLateFramesKeepTheirTime)
+{
+    CaptureWindowRegion(30.0);
+    CFilterHarness harness(mFilter);
+    ASSERT_EQ(harness.Connect(), S_OK);
+    ExpectPacedTimes(RunFor(harness, 6), 330000);
+
+    // A consumer slower than the rate: each frame comes late, at its real time, marked.
+    harness.Sink()->SetPresentDelay(90);
+    std::vector<SReceivedSample> frames = RunFor(harness, 4);
+    ASSERT_GE(frames.size(), 4u);
+    for (size_t i = 1; i < frames.size(); ++i)
+    {
+        EXPECT_GE(frames[i].start - frames[i - 1].start, 800000) << i;
+        EXPECT_TRUE(frames[i].discontinuity) << i;
+    }
+}
+
+TEST_F(ScreenCaptureX11Test, AFailedGrabDeliversABlackFrame)
+{
+    // The window's size is the frame's; once it is gone nothing can be grabbed.
+    HWND window = WindowFromPoint({232, 124});
+    ASSERT_NE(window, nullptr);
+    mSettings->SetCapture(101);
+    mSettings->SetWindow(window);
+    ASSERT_EQ(mSettings->SetFrameRate(50.0), S_OK);
+    WORD width = 0, height = 0;
+    mSettings->GetWidth(&width);
+    mSettings->GetHeight(&height);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+    CFilterHarness harness(mFilter);
+    ASSERT_EQ(harness.Connect(), S_OK);
+    mWindow->Close();
+    std::vector<SReceivedSample> frames = RunFor(harness, 2);
+    ASSERT_GE(frames.size(), 2u);
+    for (const SReceivedSample& frame : frames)
+    {
+        ASSERT_EQ(frame.data.size(), size_t(64 * 48 * 4));
+        EXPECT_EQ(std::count(frame.data.begin(), frame.data.end(), 0), std::ptrdiff_t(frame.data.size()));
+    }
+}
+
+TEST_F(ScreenCaptureX11Test, SettingsAreThePinsUnderBothIdentifiers)
+{
+    IScreenCaptureSettings* page = nullptr;
+    ASSERT_EQ(mFilter->QueryInterface(IID_IScreenCaptureSettings2, reinterpret_cast<void**>(&page)), S_OK);
+    EXPECT_EQ(page, mSettings);
+    page->Release();
+
+    // The rate divides a second into periods: only a positive number makes one.
+    double rate = 0;
+    EXPECT_EQ(mSettings->GetFrameRate(&rate), S_OK);
+    EXPECT_EQ(rate, 25.0);
+    for (double refused : {0.0, -25.0, std::nan(""), std::numeric_limits<double>::infinity(), 1e-9})
+        EXPECT_EQ(mSettings->SetFrameRate(refused), E_INVALIDARG) << refused;
+    EXPECT_EQ(mSettings->GetFrameRate(&rate), S_OK);
+    EXPECT_EQ(rate, 25.0);
+    EXPECT_EQ(mSettings->GetFrameRate(nullptr), E_FAIL);
+    EXPECT_EQ(mSettings->GetX(nullptr), E_FAIL);
+
+    // The rectangle as computed now: the whole screen rounded to the block, then the region.
+    WORD value = 0;
+    mSettings->SetBlockSize(64);
+    mSettings->GetWidth(&value);
+    EXPECT_EQ(value, 1280);
+    mSettings->SetBlockSize(3);
+    mSettings->GetBlockSize(&value);
+    EXPECT_EQ(value, 64);
+    mSettings->SetCapture(100);
+    mSettings->SetWidth(321);
+    mSettings->SetHeight(241);
+    mSettings->GetWidth(&value);
+    EXPECT_EQ(value, 384);
+
+    // Offered types carry the rate: 30 frames a second.
+    ASSERT_EQ(mSettings->SetFrameRate(30.0), S_OK);
+    IPin* pin = FindFilterPin(mFilter, PINDIR_OUTPUT);
+    IEnumMediaTypes* types = nullptr;
+    ASSERT_EQ(pin->EnumMediaTypes(&types), S_OK);
+    AM_MEDIA_TYPE* offered[5] = {};
+    ULONG count = 0;
+    types->Next(5, offered, &count);
+    EXPECT_EQ(count, 4u);
+    for (ULONG i = 0; i < count; ++i)
+    {
+        const auto* info = reinterpret_cast<const VIDEOINFOHEADER*>(offered[i]->pbFormat);
+        EXPECT_EQ(info->AvgTimePerFrame, 333333);
+        EXPECT_EQ(info->dwBitRate, DWORD(double(info->bmiHeader.biSizeImage) * 30 * 8));
+        EXPECT_EQ(info->rcTarget.right, 384);
+        DeleteMediaType(offered[i]);
+    }
+    types->Release();
+    pin->Release();
+
+    ISpecifyPropertyPages* pages = nullptr;
+    ASSERT_EQ(mFilter->QueryInterface(IID_PPV_ARGS(&pages)), S_OK);
+    CAUUID list{};
+    ASSERT_EQ(pages->GetPages(&list), S_OK);
+    ASSERT_EQ(list.cElems, 1u);
+    EXPECT_EQ(list.pElems[0], CLSID_ScreenCapturePropertyPage);
+    CoTaskMemFree(list.pElems);
+    pages->Release();
+}
+
+TEST_F(ScreenCaptureX11Test, ThePropertyPageShowsAndAppliesTheSettings)
+{
+    SourcefiltersResources(TRUE, nullptr);
+    HWND window = WindowFromPoint({232, 124});
+    mSettings->SetWindow(window);
+    mSettings->SetCapture(101);
+    HRESULT hr = S_OK;
+    CUnknown* made = CScreenCapturePropertyPage::CreateInstance(nullptr, &hr);
+    IPropertyPage* page = nullptr;
+    made->NonDelegatingQueryInterface(IID_IPropertyPage, reinterpret_cast<void**>(&page));
+    auto* site = new filtertesting::CTestPageSite;
+    ASSERT_EQ(page->SetPageSite(site), S_OK);
+    IUnknown* object = mFilter;
+    ASSERT_EQ(page->SetObjects(1, &object), S_OK);
+    PROPPAGEINFO info{};
+    ASSERT_EQ(page->GetPageInfo(&info), S_OK);
+    EXPECT_EQ(std::u16string(info.pszTitle), u"Screen Capture");
+    CoTaskMemFree(info.pszTitle);
+
+    HWND frame = CreateWindowEx(0, "STATIC", "frame", WS_OVERLAPPED, 0, 0, 400, 300, nullptr, nullptr,
+                                nullptr, nullptr);
+    RECT place = {0, 0, 300, 200};
+    ASSERT_EQ(page->Activate(frame, &place, TRUE), S_OK);
+    HWND dialog = GetWindow(frame, GW_CHILD);
+    char text[32] = {};
+    GetDlgItemText(dialog, 1005, text, sizeof(text));
+    EXPECT_STREQ(text, "Window");
+    GetDlgItemText(dialog, 1000, text, sizeof(text));
+    EXPECT_STREQ(text, "200");
+    GetDlgItemText(dialog, 1002, text, sizeof(text));
+    EXPECT_STREQ(text, "64");
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1004), BST_UNCHECKED);
+    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
+
+    // The user picks a region around the cursor, 96 wide, with the cursor drawn.
+    SendDlgItemMessage(dialog, 1005, CB_SETCURSEL, 3, 0);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(1005, CBN_SELCHANGE), LPARAM(GetDlgItem(dialog, 1005)));
+    SetDlgItemText(dialog, 1002, "96");
+    SetDlgItemText(dialog, 1003, "not a number");
+    SendDlgItemMessage(dialog, 1004, BM_CLICK, 0, 0);
+    EXPECT_EQ(page->IsPageDirty(), S_OK);
+    EXPECT_GE(site->dirty, 3);
+    ASSERT_EQ(page->Apply(), S_OK);
+    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
+    int mode = 0;
+    bool cursor = false;
+    WORD width = 0, height = 0;
+    mSettings->GetCapture(&mode);
+    mSettings->GetWantCursor(&cursor);
+    mSettings->GetWidth(&width);
+    mSettings->GetHeight(&height);
+    EXPECT_EQ(mode, 102);
+    EXPECT_TRUE(cursor);
+    EXPECT_EQ(width, 96);
+    EXPECT_EQ(height, 48);
+
+    EXPECT_EQ(page->Deactivate(), S_OK);
+    EXPECT_EQ(page->SetObjects(0, nullptr), S_OK);
+    EXPECT_EQ(page->SetPageSite(nullptr), S_OK);
+    DestroyWindow(frame);
+    EXPECT_EQ(page->Release(), 0u);
+    site->Release();
+    SourcefiltersResources(FALSE, nullptr);
+}
