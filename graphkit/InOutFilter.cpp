@@ -16,3 +16,10 @@ void CInOutFilter::Release()
         mInputPin->Release();
     CDirectShowFilter::Release();
 }
+
+void CInOutFilter::MakePins(const char* input, const char* output, const GUID& outputMajor)
+{
+    mInputPin = new CFilterPin(this, input, true);
+    mOutputPin = new CFilterPin(this, output, false);
+    mOutputPin->SetMediaType(outputMajor, GUID_NULL);
+}

@@ -21,6 +21,10 @@ public:
     virtual CFilterPin* GetOutputPin() { return mOutputPin; }
 
 protected:
+    // For the subclass's constructor: the input of any type and the output of a major type (GUID_NULL:
+    // any), found by media type.
+    void MakePins(const char* input, const char* output, const GUID& outputMajor);
+
     CFilterPin* mInputPin = nullptr;
     CFilterPin* mOutputPin = nullptr;
 };

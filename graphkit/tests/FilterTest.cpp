@@ -13,35 +13,6 @@
 
 namespace
 {
-// Whether the graph holds a filter of that name.
-bool InGraph(CDirectShowGraph& graph, const char* name)
-{
-    IBaseFilter* filter = nullptr;
-    HRESULT hr = graph.GetGraph()->FindFilterByName(dshowbase::Widen(name).c_str(), &filter);
-    if (filter)
-        filter->Release();
-    return hr == S_OK;
-}
-
-std::string PinName(IPin* pin)
-{
-    if (!pin)
-        return "";
-    PIN_INFO info;
-    pin->QueryPinInfo(&info);
-    if (info.pFilter)
-        info.pFilter->Release();
-    return dshowbase::Narrow(info.achName);
-}
-
-CLSID ClassOf(IBaseFilter* filter)
-{
-    CLSID clsid = GUID_NULL;
-    if (filter)
-        filter->GetClassID(&clsid);
-    return clsid;
-}
-
 // A wrapper of any kind, as the catalogue's subclasses set it up.
 class CKindFilter : public CInOutFilter
 {

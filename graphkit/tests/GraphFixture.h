@@ -11,6 +11,7 @@
 #include "graphkit/SinkFilter.h"
 
 #include "corekit/Listener.h"
+#include "dshow/base/WideText.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,35 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// Whether the graph holds a filter of that name.
+inline bool InGraph(CDirectShowGraph& graph, const char* name)
+{
+    IBaseFilter* filter = nullptr;
+    HRESULT hr = graph.GetGraph()->FindFilterByName(dshowbase::Widen(name).c_str(), &filter);
+    if (filter)
+        filter->Release();
+    return hr == S_OK;
+}
+
+inline std::string PinName(IPin* pin)
+{
+    if (!pin)
+        return "";
+    PIN_INFO info;
+    pin->QueryPinInfo(&info);
+    if (info.pFilter)
+        info.pFilter->Release();
+    return dshowbase::Narrow(info.achName);
+}
+
+inline CLSID ClassOf(IBaseFilter* filter)
+{
+    CLSID clsid = GUID_NULL;
+    if (filter)
+        filter->GetClassID(&clsid);
+    return clsid;
+}
 
 // A registry store and per-user files of the test's own for its life (OSTREL_HOME).
 class CTemporaryHome

@@ -1,0 +1,52 @@
+#include "EngineFixture.h"
+
+#include "win32/Module.h"
+#include "win32/UserFolders.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace
+{
+// regsvr's exit status for the module libname.so of the program's library folder.
+int Register(const char* module)
+{
+    const std::string regsvr = UUserFolders::GetProgramFolder() + "/regsvr";
+    std::string path = std::string(GetProgramLibraryFolder()) + "/lib" + module + ".so";
+    char* argv[] = {const_cast<char*>(regsvr.c_str()), path.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, regsvr.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+CModuleHome::CModuleHome() : CModuleHome({"sourcefilters", "effectfilters", "stillfilter", "timingfilters"})
+{
+}
+
+CModuleHome::CModuleHome(std::initializer_list<const char*> modules)
+{
+    for (const char* module : modules)
+        EXPECT_EQ(Register(module), 0) << module;
+}
+
+std::string Clip(const char* name)
+{
+    std::string path = TestMedia(name);
+    struct stat info;
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path << " is missing: run scripts/make-test-media";
+    return path;
+}
+
+std::string OutputFolder(const CTemporaryHome& home)
+{
+    std::string folder = home.Folder() + "/output";
+    ::mkdir(folder.c_str(), 0700);
+    return folder;
+}
