@@ -51,6 +51,28 @@ void CopyComponents(const unsigned char* in, const LONG* xMap, const LONG* yMap,
                                     });
 }
 
+// RGB24 into RGB24 of the same byte order: each pixel is its three bytes. Where the source pixel's next
+// byte still lies in the input rectangle's row, one 4-byte copy moves the pixel, its fourth byte landing
+// on the next output pixel, which the next copy writes; the row's last pixel, and those whose source ends
+// its row, take three.
+void CopyPixels3(const unsigned char* in, const LONG* xMap, const LONG* yMap, unsigned char* out,
+                 LONG outLine, LONG width, LONG height, LONG inRowBytes)
+{
+    LONG whole = 0;
+    while (whole < width - 1 && xMap[whole] + 4 <= inRowBytes)
+        whole++;
+    for (LONG i = 0; i < height; i++)
+    {
+        const unsigned char* row = in + yMap[i];
+        unsigned char* o = out + static_cast<ptrdiff_t>(i) * outLine;
+        LONG j = 0;
+        for (; j < whole; j++)
+            std::memcpy(o + 3 * j, row + xMap[j], 4);
+        for (; j < width; j++)
+            std::memcpy(o + 3 * j, row + xMap[j], 3);
+    }
+}
+
 struct SMasks
 {
     unsigned short rMask, gMask, bMask;
@@ -134,7 +156,10 @@ void CRgbVideoScaler::ColorScaleSelf()
     const LONG w = mOutputWidth, h = mOutputHeight;
     if (mInputPixel == 3 && mOutputPixel == 3)
     {
-        CopyComponents<3, 3>(in, xMap, yMap, out, mOutputLine, w, h, inOff, outOff);
+        if (inOff[0] == outOff[0] && inOff[1] == outOff[1] && inOff[2] == outOff[2])
+            CopyPixels3(in, xMap, yMap, out, mOutputLine, w, h, static_cast<LONG>(mInputWidth) * 3);
+        else
+            CopyComponents<3, 3>(in, xMap, yMap, out, mOutputLine, w, h, inOff, outOff);
     }
     else if (mInputPixel == 3)
     {
