@@ -4,6 +4,7 @@
 
 #include "graphkit/AudioFileHandler.h"
 #include "graphkit/CaptureScreenFilter.h"
+#include "graphkit/DirectShowAdministrator.h"
 #include "graphkit/DirectShowFilter.h"
 #include "graphkit/DirectShowGraph.h"
 #include "graphkit/DirectShowInterface.h"
@@ -17,7 +18,9 @@
 #include "graphkit/Graphkit.h"
 #include "graphkit/InOutFilter.h"
 #include "graphkit/InputFilter.h"
+#include "graphkit/InputStage.h"
 #include "graphkit/InternalFilters.h"
+#include "graphkit/OutputFilter.h"
 #include "graphkit/PinFormats.h"
 #include "graphkit/PulseRegulatorWrapper.h"
 #include "graphkit/Resource.h"

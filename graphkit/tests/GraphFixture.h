@@ -12,9 +12,11 @@
 
 #include "corekit/Listener.h"
 #include "dshow/base/WideText.h"
+#include "ui/TestHook.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -48,6 +50,15 @@ inline CLSID ClassOf(IBaseFilter* filter)
     if (filter)
         filter->GetClassID(&clsid);
     return clsid;
+}
+
+// Runs the UI thread's messages until the condition holds or the time passed.
+inline bool PumpUntil(const std::function<bool()>& condition, int seconds = 5)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition() && std::chrono::steady_clock::now() < deadline)
+        TestProcessEvents(5);
+    return condition();
 }
 
 // A registry store and per-user files of the test's own for its life (OSTREL_HOME).

@@ -35,15 +35,6 @@ protected:
             mWindow.DestroyWindow();
     }
 
-    // Runs the UI thread's messages until the condition holds or five seconds passed.
-    static bool PumpUntil(const std::function<bool()>& condition)
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!condition() && std::chrono::steady_clock::now() < deadline)
-            TestProcessEvents(5);
-        return condition();
-    }
-
     COLORREF Shown(int x, int y)
     {
         HDC dc = ::GetDC(mWindow.GetSafeHwnd());

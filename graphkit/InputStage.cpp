@@ -1,0 +1,6 @@
+#include "graphkit/InputStage.h"
+
+bool CInputStage::Create()
+{
+    return MakeFilters() && CreateFilters() && ConnectFilters();
+}
