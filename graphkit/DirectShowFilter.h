@@ -12,15 +12,8 @@
 
 class CDirectShowGraph;
 
-// Asked of an output filter: the stream time that has passed through it. No filter of this system has it.
-// {5C814437-90B8-4B9F-BBD1-FAB2BAD11C38}
-DEFINE_GUID(IID_IPassTime, 0x5C814437, 0x90B8, 0x4B9F, 0xBB, 0xD1, 0xFA, 0xB2, 0xBA, 0xD1, 0x1C, 0x38);
-
-struct IPassTime : public IUnknown
-{
-    STDMETHOD(GetPassTime)(double* seconds) PURE;
-};
-DECLARE_INTERFACE_ID(IPassTime, IID_IPassTime);
+// IPassTime, asked of an output filter (the stream time that has passed through it), is the platform's
+// (dshow/WriterInterfaces.h): no filter of this system has it, the other makers' WAV mux and file sink do.
 
 class GRAPHKIT_API CDirectShowFilter
 {

@@ -1,7 +1,9 @@
 #include "com/ClassRegistry.h"
+#include "dshow/capture/Capture.h"
 #include "dshow/devices/Devices.h"
 #include "dshow/filters/SystemFilters.h"
 #include "dshow/PlatformClasses.h"
+#include "dshow/writers/Writers.h"
 
 #include <vector>
 
@@ -27,6 +29,10 @@ void DshowStartup()
     dshow::StartDeviceEnumerator();
     // 3. The system's reading filters: sources, splitters, decoders, converters, renderers.
     dshow::StartReadingFilters();
+    // 4. The writing filters and the compressor categories.
+    dshow::StartWriterClasses();
+    // 5. The capture device categories.
+    dshow::StartCaptureCategories();
     // Then the table serves class creation.
     com::RegisterPlatformClasses(DshowGetClassObject);
 }
@@ -34,6 +40,7 @@ void DshowStartup()
 void DshowShutdown()
 {
     com::RevokePlatformClasses(DshowGetClassObject);
+    dshow::StopWriterClasses();
     dshow::StopDeviceEnumerator();
     delete sClasses;
     sClasses = nullptr;

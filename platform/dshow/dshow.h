@@ -9,3 +9,4 @@
 #include "dshow/Guids.h"
 #include "dshow/Interfaces.h"
 #include "dshow/MediaTypes.h"
+#include "dshow/WriterInterfaces.h"

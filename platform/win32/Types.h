@@ -21,6 +21,7 @@ typedef unsigned char UCHAR;
 typedef char16_t WCHAR;
 typedef int64_t LONGLONG;
 typedef uint64_t ULONGLONG;
+typedef uint64_t DWORDLONG;
 typedef int64_t INT64;
 typedef uint64_t UINT64;
 typedef uint64_t DWORD64;

@@ -30,6 +30,19 @@ struct SDevice
 
 using DeviceLister = std::vector<SDevice> (*)();
 
+// A device's new filter (a CUnknown, null when it could not be made) handed out as the interface asked
+// for, or deleted.
+template <typename TFilter>
+HRESULT HandOverFilter(TFilter* filter, HRESULT made, REFIID iid, void** object)
+{
+    if (!filter)
+        return FAILED(made) ? made : E_OUTOFMEMORY;
+    HRESULT hr = filter->NonDelegatingQueryInterface(iid, object);
+    if (FAILED(hr))
+        delete filter;
+    return hr;
+}
+
 void AddDeviceCategory(REFCLSID category, DeviceLister lister);
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" of a GUID.

@@ -243,6 +243,10 @@ bool ToVideoParameters(const AM_MEDIA_TYPE& type, AVCodecParameters* parameters)
     if (codec == AV_CODEC_ID_NONE || codec == AV_CODEC_ID_RAWVIDEO)
         return false;
     parameters->codec_id = codec;
+    // Standard-definition DV keeps the sampling of its broadcast system (4:1:1 for 525 lines, 4:2:0 for
+    // 625), which a DV muxer needs to know.
+    if (codec == AV_CODEC_ID_DVVIDEO && parameters->width == 720)
+        parameters->format = parameters->height == 576 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUV411P;
 
     if (type.formattype == FORMAT_VideoInfo2 || type.formattype == FORMAT_MPEG2Video)
     {

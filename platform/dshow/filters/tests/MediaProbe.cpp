@@ -90,7 +90,7 @@ bool ProbeMedia(const std::string& path, SProbedFile* probed)
     if (!RunForOutput(
             {"ffprobe", "-v", "error", "-of", "compact=p=1:nk=0", "-show_entries",
              "format=start_time,duration:stream=index,codec_type,codec_name,width,height,sample_rate,"
-             "channels:frame=stream_index,best_effort_timestamp_time,nb_samples",
+             "channels:frame=stream_index,best_effort_timestamp_time,nb_samples,key_frame",
              path},
             &output))
         return false;
@@ -134,14 +134,23 @@ bool ProbeMedia(const std::string& path, SProbedFile* probed)
         if (found == byIndex.end())
             continue;
         SProbedStream* stream = found->second;
+        ++stream->frames;
         if (fields.count("best_effort_timestamp_time") && fields["best_effort_timestamp_time"] != "N/A")
-            stream->frameTimes.push_back(Number(fields, "best_effort_timestamp_time") - probed->startTime);
+        {
+            const double time = Number(fields, "best_effort_timestamp_time") - probed->startTime;
+            stream->frameTimes.push_back(time);
+            if (Number(fields, "key_frame") == 1.0)
+                stream->keyFrameTimes.push_back(time);
+        }
         const int samples = int(Number(fields, "nb_samples"));
         stream->samples += samples;
         stream->largestFrame = std::max(stream->largestFrame, samples);
     }
     for (SProbedStream& stream : probed->streams)
+    {
         std::sort(stream.frameTimes.begin(), stream.frameTimes.end());
+        std::sort(stream.keyFrameTimes.begin(), stream.keyFrameTimes.end());
+    }
     return true;
 }
 

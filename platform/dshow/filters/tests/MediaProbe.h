@@ -14,9 +14,11 @@ struct SProbedStream
     std::string codec;
     int width = 0, height = 0;
     int sampleRate = 0, channels = 0;
-    std::vector<double> frameTimes; // sorted
-    long long samples = 0;          // audio: decoded samples in all
-    int largestFrame = 0;           // audio: the most samples one frame decodes to
+    std::vector<double> frameTimes;    // sorted
+    std::vector<double> keyFrameTimes; // the frames marked as key frames, sorted
+    int frames = 0;                    // decoded, with a time or without
+    long long samples = 0;             // audio: decoded samples in all
+    int largestFrame = 0;              // audio: the most samples one frame decodes to
 };
 
 struct SProbedFile
