@@ -30,6 +30,64 @@ int HexDigit(char c)
         return c - 'a' + 10;
     return -1;
 }
+
+// An ini file keeps a value on one line, trims the blanks around it and takes one pair of quotes off it.
+// A text it would not give back as it is goes in quotes; one with a line break is escaped as well ("\n",
+// "\r" and "\\"), which makes it longer than the length key stored before it: that tells a reader.
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string IniForm(const char* text)
+{
+    const std::string plain(text);
+    const bool breaks = plain.find_first_of("\r\n") != std::string::npos;
+    const bool quoted =
+        plain.size() >= 2 && (plain[0] == '"' || plain[0] == '\'') && plain.back() == plain[0];
+    if (!breaks && !quoted && (plain.empty() || (!IsBlank(plain.front()) && !IsBlank(plain.back()))))
+        return plain;
+    std::string form = "\"";
+    for (const char c : plain)
+    {
+        if (breaks && c == '\\')
+            form += "\\\\";
+        else if (c == '\n')
+            form += "\\n";
+        else if (c == '\r')
+            form += "\\r";
+        else
+            form += c;
+    }
+    return form + "\"";
+}
+
+// The text of an escaped ini value of length characters; any other value as it is.
+CString FromIniForm(const CString& stored, ULONG length)
+{
+    if (static_cast<ULONG>(stored.GetLength()) <= length)
+        return stored;
+    std::string text;
+    const char* c = stored;
+    for (; *c != '\0'; ++c)
+    {
+        if (*c != '\\')
+        {
+            text += *c;
+            continue;
+        }
+        ++c;
+        if (*c == 'n')
+            text += '\n';
+        else if (*c == 'r')
+            text += '\r';
+        else if (*c == '\\')
+            text += '\\';
+        else
+            return stored;
+    }
+    return text.size() == length ? CString(text.c_str()) : stored;
+}
 } // namespace
 
 CRegistryPersistStorage::CRegistryPersistStorage(const char* section, const char* iniFile) : mSection(section)
@@ -162,8 +220,9 @@ CString CRegistryPersistStorage::LoadStringA()
 
 void CRegistryPersistStorage::Save(const char* text)
 {
-    SaveValue(static_cast<ULONG>(text != nullptr ? std::strlen(text) : 0));
-    SaveString(text);
+    const char* plain = text != nullptr ? text : "";
+    SaveValue(static_cast<ULONG>(std::strlen(plain)));
+    SaveString(mIniProfile != nullptr ? IniForm(plain).c_str() : plain);
 }
 
 void CRegistryPersistStorage::Save(float v)
@@ -287,6 +346,8 @@ void CRegistryPersistStorage::LoadText(char* text, ULONG size)
     ReadNumber(length);
     CString stored;
     ReadText(stored);
+    if (mIniProfile != nullptr)
+        stored = FromIniForm(stored, length);
     if (text == nullptr || size == 0)
         return;
     ULONG count = static_cast<ULONG>(stored.GetLength());
@@ -351,6 +412,9 @@ void CRegistryPersistStorage::Load(unsigned char* buffer, ULONG len)
 {
     CString text;
     ReadText(text);
+    // A text's characters, read for the length read before them.
+    if (mIniProfile != nullptr)
+        text = FromIniForm(text, len);
     if (buffer == nullptr || len == 0)
         return;
     ULONG count = static_cast<ULONG>(text.GetLength());

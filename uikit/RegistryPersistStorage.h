@@ -3,8 +3,10 @@
 // A persistence stream kept as numbered values of one section, in the registry or in an ini file: each
 // saved or loaded value takes the key named by a counter in decimal ("0", "1", ...) and advances it. Numbers
 // are numbers (REG_DWORD, or decimal text in an ini file), floating values "%f" text in the C locale, and a
-// text takes two keys: its length without the terminator, then the text. The section also holds "Has Data"
-// = 1 once a storage that saved or loaded anything has been destroyed.
+// text takes two keys: its length without the terminator, then the text (in an ini file, one that the file
+// would not give back as it is, with blanks at its ends, quotes around it or a line break, goes in quotes,
+// its line breaks escaped). The section also holds "Has Data" = 1 once a storage that saved or loaded
+// anything has been destroyed.
 //
 // One storage serves one save or one load: from its construction to its destruction every change to the
 // registry store (or to the ini file) waits in memory, and its destruction writes all of them at once, so

@@ -264,6 +264,39 @@ TEST_F(PersistStorageTest, EmptyTextTakesALengthOfZeroAndReadsBackEmpty)
     EXPECT_EQ(loaded.mText, "");
 }
 
+TEST_F(PersistStorageTest, IniKeepsTextsItsLinesWouldChange)
+{
+    // A file name may hold anything but a NUL; the section must stay whole and give each back.
+    const char* const texts[] = {
+        "/in/a\n[Other]\nb.avi", "/in/a\r\n5=x", " lead", "trail\t", "\"quoted\"", "'single'",
+        "back\\slash\nbreak",    "C:\\new",      "\\",    "\"",
+    };
+    for (const char* text : texts)
+    {
+        SCOPED_TRACE(text);
+        CSample saved;
+        saved.mText = text;
+        {
+            CRegistryPersistStorage storage("Settings", mIni.c_str());
+            saved.Save(storage);
+        }
+        EXPECT_EQ(IniValue(mIni, "4"), std::to_string(std::strlen(text)));
+        CSample loaded;
+        CRegistryPersistStorage storage("Settings", mIni.c_str());
+        ASSERT_TRUE(UPersistUtils::LoadWhole(storage, loaded));
+        loaded.ExpectSame(saved);
+    }
+    // A text the file holds as it is stays as it is, backslashes included.
+    EXPECT_EQ(IniValue(mIni, "5"), "\"");
+    CSample plain;
+    plain.mText = "C:\\new";
+    {
+        CRegistryPersistStorage storage("Settings", mIni.c_str());
+        plain.Save(storage);
+    }
+    EXPECT_NE(Text(mIni).find("\n5=C:\\new\n"), std::string::npos);
+}
+
 TEST_F(PersistStorageTest, DamagedOrCutSectionLoadsNothing)
 {
     CSample saved;
