@@ -6,6 +6,7 @@
 #include "win32/Sync.h"
 
 #include <atomic>
+#include <climits>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -17,7 +18,11 @@ namespace
 // from a damaged stream. Only the storages that keep no bytes of their own are held to it.
 const ULONG kLongestText = 1u << 20;
 
-// A name beside the file that no other save uses.
+// Temporary names tried before a save gives up.
+const int kNameAttempts = 1000;
+
+// A name beside the file that no other save of this process uses; a process that died while saving may
+// have left one behind under a number that a later process of the same id takes again.
 std::string TemporaryName(const char* path)
 {
     static std::atomic<unsigned> sCounter{0};
@@ -48,9 +53,18 @@ bool UPersistUtils::Save(const char* path, CPersistObject& object)
     ULONG size = 0;
     const unsigned char* data = storage.GetData(size);
 
-    const std::string temporary = TemporaryName(path);
-    HANDLE file =
-        CreateFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Made new, never opened where it exists: a name found taken (left behind, or planted as a link) is
+    // passed over for the next.
+    std::string temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < kNameAttempts && file == INVALID_HANDLE_VALUE; ++attempt)
+    {
+        temporary = TemporaryName(path);
+        file = CreateFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                          nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const bool written = WriteWhole(file, data, size) && FlushFileBuffers(file);
@@ -102,7 +116,8 @@ bool UPersistUtils::Load(CPersistStorage& storage, CString& text)
     // A storage that keeps its bytes cannot hold a text longer than all of them.
     ULONG held = 0;
     const ULONG limit = storage.GetData(held) != nullptr ? held : kLongestText;
-    if (length > limit)
+    // A string holds at most the largest int of characters.
+    if (length > limit || length > static_cast<ULONG>(INT_MAX))
     {
         storage.AbandonLoad();
         text.Empty();

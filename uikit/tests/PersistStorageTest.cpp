@@ -497,6 +497,25 @@ TEST_F(PersistStorageTest, ObjectFileSaveThatFailsHalfwayLeavesTheOldFile)
         EXPECT_EQ(entry.path().filename().string().find(".saving"), std::string::npos);
 }
 
+TEST_F(PersistStorageTest, ObjectFileSaveTakesANameNotLeftBehind)
+{
+    // Temporary files left by an earlier process of this id, one as a link to a file of someone else's.
+    const std::string path = mHome + "/object.bin";
+    const std::string other = mHome + "/other.bin";
+    std::ofstream(other) << "not ours";
+    const std::string stem = path + ".saving-" + std::to_string(::getpid()) + "-";
+    fs::create_symlink(other, stem + "0");
+    for (int i = 1; i < 64; ++i)
+        std::ofstream(stem + std::to_string(i)) << "left";
+    CSample saved;
+    saved.Change();
+    ASSERT_TRUE(UPersistUtils::Save(path.c_str(), saved));
+    EXPECT_EQ(Text(other), "not ours");
+    CSample loaded;
+    EXPECT_TRUE(UPersistUtils::Load(path.c_str(), loaded));
+    loaded.ExpectSame(saved);
+}
+
 TEST_F(PersistStorageTest, PromptedFileHoldsTheSettingsSection)
 {
     const std::string path = mHome + "/picked.set";
@@ -533,6 +552,23 @@ TEST_F(PersistStorageTest, PromptedFileHoldsTheSettingsSection)
 
 TEST_F(PersistStorageTest, StreamTextLongerThanTheStreamGivesUp)
 {
+    // A storage that says it holds more than any string can: a length beyond that is refused too.
+    class CHugeStorage : public CPersistStorage
+    {
+    public:
+        unsigned char* GetData(ULONG& size) override
+        {
+            size = 0xFFFFFFFF;
+            return &mByte;
+        }
+        void Load(ULONG& v) override { v = 0x80000000u; }
+        using CPersistStorage::Load;
+        unsigned char mByte = 0;
+    } huge;
+    CString cut = "old";
+    EXPECT_FALSE(UPersistUtils::Load(huge, cut));
+    EXPECT_EQ(cut, "");
+
     CPersistStorage stream;
     stream.Save(static_cast<ULONG>(1000000));
     stream.Save(static_cast<LONG>(9));
