@@ -199,6 +199,25 @@ struct SClassCase
 };
 
 const SClassCase kCases[] = {
+    {"image reader", PersistTypeImageReader,
+     [](CPersistObject& o)
+     {
+         auto& reader = As<CImageReader>(o);
+         reader.GetInputFile().SetFilePath("/p/wide.png");
+         reader.GetImageInfo().SetWidth(1280);
+         reader.GetImageInfo().SetHeight(720);
+     },
+     [](CExpectedStream& s, const CPersistObject& o, bool changed)
+     {
+         auto& reader = As<CImageReader>(o);
+         s.Header(reader);
+         ExpectFile(s, reader.GetInputFile(), changed ? "/p/wide.png" : "");
+         s.Header(reader.GetImageInfo());
+         if (changed)
+             s.UShort(1280).UShort(720).Double(16.0 / 9.0);
+         else
+             s.UShort(0).UShort(0).Double(0.0);
+     }},
     {"media batch", PersistTypeMediaBatch,
      [](CPersistObject& o)
      {
