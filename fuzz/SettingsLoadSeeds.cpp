@@ -79,7 +79,8 @@ int main(int argc, char** argv)
                 "Windows Media Video 8 for Local Area Network (384 Kbps)");
             job.GetVideoType().GetVideoOutput().ShortCut(DiscTypeDvd, TvTypePal, 3);
             job.GetOutputFile().SetFilePath("/home/user/out/clip.wmv");
-            job.GetInputFile().SetFilePath("/home/user/in/clip one.avi");
+            // A name the ini file holds only quoted and escaped.
+            job.GetInputFile().SetFilePath(" /home/user/in/clip\\one\n.avi");
         }
         else
             continue;
