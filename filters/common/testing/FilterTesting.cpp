@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,12 +176,6 @@ HRESULT CSourceGraph::Connect(const std::vector<const AM_MEDIA_TYPE*>& types)
     HRESULT hr = mGraph->AddFilter(mSource, u"Source");
     if (FAILED(hr))
         return hr;
-    IMediaFilter* media = nullptr;
-    if (SUCCEEDED(mGraph->QueryInterface(IID_IMediaFilter, reinterpret_cast<void**>(&media))))
-    {
-        media->SetSyncSource(nullptr);
-        media->Release();
-    }
     for (int index = 0;; ++index)
     {
         IPin* pin = FindFilterPin(mSource, PINDIR_OUTPUT, index);
@@ -219,29 +214,49 @@ CMediaType CSourceGraph::ConnectionType(size_t index)
 
 HRESULT CSourceGraph::RunToCompletion(DWORD milliseconds)
 {
-    if (!mControl)
-        return E_UNEXPECTED;
-    HRESULT hr = mControl->Run();
-    if (FAILED(hr))
-        return hr;
-    HRESULT result = VFW_E_TIMEOUT;
-    LONG code = 0;
-    LONG_PTR first = 0, second = 0;
-    while (SUCCEEDED(mEvents->GetEvent(&code, &first, &second, LONG(milliseconds))))
+    return mGraph ? RunGraph(mGraph, milliseconds) : E_UNEXPECTED;
+}
+
+HRESULT RunGraph(IGraphBuilder* graph, DWORD milliseconds)
+{
+    IMediaFilter* media = nullptr;
+    IMediaControl* control = nullptr;
+    IMediaEventEx* events = nullptr;
+    if (FAILED(graph->QueryInterface(IID_IMediaFilter, reinterpret_cast<void**>(&media))) ||
+        FAILED(graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control))) ||
+        FAILED(graph->QueryInterface(IID_IMediaEventEx, reinterpret_cast<void**>(&events))))
     {
-        mEvents->FreeEventParams(code, first, second);
-        if (code == EC_COMPLETE)
-        {
-            result = S_OK;
-            break;
-        }
-        if (code == EC_ERRORABORT || code == EC_USERABORT)
-        {
-            result = FAILED(HRESULT(first)) ? HRESULT(first) : E_FAIL;
-            break;
-        }
+        for (IUnknown* held : std::initializer_list<IUnknown*>{media, control, events})
+            if (held)
+                held->Release();
+        return E_UNEXPECTED;
     }
-    mControl->Stop();
+    media->SetSyncSource(nullptr);
+    media->Release();
+    HRESULT result = control->Run();
+    if (SUCCEEDED(result))
+    {
+        result = VFW_E_TIMEOUT;
+        LONG code = 0;
+        LONG_PTR first = 0, second = 0;
+        while (SUCCEEDED(events->GetEvent(&code, &first, &second, LONG(milliseconds))))
+        {
+            events->FreeEventParams(code, first, second);
+            if (code == EC_COMPLETE)
+            {
+                result = S_OK;
+                break;
+            }
+            if (code == EC_ERRORABORT || code == EC_USERABORT)
+            {
+                result = FAILED(HRESULT(first)) ? HRESULT(first) : E_FAIL;
+                break;
+            }
+        }
+        control->Stop();
+    }
+    events->Release();
+    control->Release();
     return result;
 }
 } // namespace filtertesting

@@ -66,6 +66,10 @@ public:
 // A new empty folder under /tmp (the caller removes it).
 std::string TemporaryFolder();
 
+// Runs the graph without a clock until EC_COMPLETE (an error event or the time-out ends it with that error),
+// then stops it.
+HRESULT RunGraph(IGraphBuilder* graph, DWORD milliseconds);
+
 // A source filter in a graph of its own with a test sink on each of its output pins, run without a clock.
 class CSourceGraph
 {

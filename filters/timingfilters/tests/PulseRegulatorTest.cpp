@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <initializer_list>
 
 using namespace filtertesting;
 
@@ -59,64 +61,58 @@ struct SChain
     CMediaType output;
 };
 
+// The movie's video pin through the filters, in order, into the last one's first input.
+HRESULT PlayMovie(const std::string& clip, std::initializer_list<IBaseFilter*> chain,
+                  CMediaType* lastType = nullptr)
+{
+    IBaseFilter* movie = NewMovie(clip);
+    IGraphBuilder* graph = nullptr;
+    CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&graph));
+    graph->AddFilter(movie, u"Movie");
+    IPin* out = FindFilterPin(movie, PINDIR_OUTPUT, 0);
+    HRESULT hr = S_OK;
+    int index = 0;
+    for (IBaseFilter* filter : chain)
+    {
+        const std::u16string name = u"Filter " + std::u16string(1, char16_t(u'0' + index++));
+        graph->AddFilter(filter, name.c_str());
+        IPin* in = FindFilterPin(filter, PINDIR_INPUT);
+        if (SUCCEEDED(hr))
+            hr = graph->ConnectDirect(out, in, nullptr);
+        if (SUCCEEDED(hr) && lastType && filter == *(chain.end() - 1))
+        {
+            AM_MEDIA_TYPE connected{};
+            if (SUCCEEDED(in->ConnectionMediaType(&connected)))
+            {
+                *lastType = connected;
+                FreeMediaType(connected);
+            }
+        }
+        in->Release();
+        out->Release();
+        out = FindFilterPin(filter, PINDIR_OUTPUT);
+        if (!out)
+            break;
+    }
+    if (out)
+        out->Release();
+    if (SUCCEEDED(hr))
+        hr = RunGraph(graph, 20000);
+    graph->Release();
+    movie->Release();
+    return hr;
+}
+
 SChain PlayMovie(const std::string& clip, IBaseFilter* filter)
 {
     SChain chain;
-    IBaseFilter* movie = NewMovie(clip);
     CTestSink* sink = CTestSink::Create();
-    IGraphBuilder* graph = nullptr;
-    CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&graph));
-    IMediaFilter* media = nullptr;
-    graph->QueryInterface(IID_PPV_ARGS(&media));
-    media->SetSyncSource(nullptr);
-    media->Release();
-    graph->AddFilter(movie, u"Movie");
-    graph->AddFilter(sink, u"Sink");
-    IPin* video = FindFilterPin(movie, PINDIR_OUTPUT, 0);
-    IPin* sinkIn = FindFilterPin(sink, PINDIR_INPUT);
-    IPin* last = video;
-    if (filter)
-    {
-        graph->AddFilter(filter, u"Pulse Regulator");
-        IPin* in = FindFilterPin(filter, PINDIR_INPUT);
-        EXPECT_EQ(graph->ConnectDirect(video, in, nullptr), S_OK);
-        in->Release();
-        last = FindFilterPin(filter, PINDIR_OUTPUT);
-    }
-    EXPECT_EQ(graph->ConnectDirect(last, sinkIn, nullptr), S_OK);
-    AM_MEDIA_TYPE connected{};
-    if (SUCCEEDED(last->ConnectionMediaType(&connected)))
-    {
-        chain.output = connected;
-        FreeMediaType(connected);
-    }
-    IMediaControl* control = nullptr;
-    IMediaEventEx* events = nullptr;
-    graph->QueryInterface(IID_PPV_ARGS(&control));
-    graph->QueryInterface(IID_PPV_ARGS(&events));
-    EXPECT_TRUE(SUCCEEDED(control->Run()));
-    LONG code = 0;
-    LONG_PTR first = 0, second = 0;
-    bool complete = false;
-    while (!complete && SUCCEEDED(events->GetEvent(&code, &first, &second, 20000)))
-    {
-        events->FreeEventParams(code, first, second);
-        complete = code == EC_COMPLETE;
-        if (code == EC_ERRORABORT)
-            break;
-    }
-    EXPECT_TRUE(complete) << clip;
-    control->Stop();
+    EXPECT_EQ(filter ? PlayMovie(clip, {filter, sink}, &chain.output)
+                     : PlayMovie(clip, {sink}, &chain.output),
+              S_OK)
+        << clip;
     chain.frames = sink->Samples();
-    if (last != video)
-        last->Release();
-    video->Release();
-    sinkIn->Release();
-    events->Release();
-    control->Release();
-    graph->Release();
     sink->Release();
-    movie->Release();
     return chain;
 }
 
@@ -211,6 +207,33 @@ TEST(PulseRegulator, ReTimingEndsEachFrameWhereTheNextBegins)
               input[last].start - input[last - 1].start);
     // Re-timing keeps the input's type.
     EXPECT_NE(FrameTime(retimed.output), 400000);
+}
+
+TEST(PulseRegulator, AnAviWrittenBehindItSaysTheGridsRateAndLastsAsLongAsTheInput)
+{
+    const std::string folder = TemporaryFolder();
+    const std::string path = folder + "/regulated.avi";
+    IBaseFilter* regulator = NewRegulator(25.0, true);
+    IBaseFilter* mux = nullptr;
+    IBaseFilter* writer = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_AviDest, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&mux)), S_OK);
+    ASSERT_EQ(CoCreateInstance(CLSID_FileWriter, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&writer)), S_OK);
+    IFileSinkFilter* sink = nullptr;
+    ASSERT_EQ(writer->QueryInterface(IID_PPV_ARGS(&sink)), S_OK);
+    const std::u16string wide(path.begin(), path.end());
+    ASSERT_EQ(sink->SetFileName(wide.c_str(), nullptr), S_OK);
+    sink->Release();
+    // 29.97 frames a second for two seconds.
+    EXPECT_EQ(PlayMovie("mov-mpeg4-ntsc.mov", {regulator, mux, writer}), S_OK);
+    writer->Release();
+    mux->Release();
+    regulator->Release();
+
+    EXPECT_EQ(Probe(path, "v", "r_frame_rate"), "25/1");
+    EXPECT_EQ(Probe(path, "v", "nb_read_packets", true), "50");
+    EXPECT_NEAR(std::stod(Probe(path, "v", "duration")),
+                std::stod(Probe(MediaPath("mov-mpeg4-ntsc.mov"), "v", "duration")), 0.04);
+    std::filesystem::remove_all(folder);
 }
 
 namespace
