@@ -8,6 +8,7 @@ extern "C"
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/intreadwrite.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -20,13 +21,30 @@ namespace
 {
 const AVRational kUnits = {1, int(UNITS)};
 
+// FFmpeg's own threads (frame-threaded decoding, sliced conversion) hand work over through code the
+// thread sanitizer cannot see into; its builds test our threads with FFmpeg's off.
+#if defined(__SANITIZE_THREAD__)
+#define FELDANA_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define FELDANA_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(FELDANA_THREAD_SANITIZER)
+const bool kFfmpegThreads = false;
+#else
+const bool kFfmpegThreads = true;
+#endif
+// Decoded pictures waiting for the delivery thread.
+const size_t kPicturesAhead = 3;
+
 // The PCM formats the ACM wrapper lists before anything is connected to it, as the ACM layer's own.
 const DWORD kPcmRates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
 const WORD kPcmChannels[] = {2, 1};
 const WORD kPcmBits[] = {16, 8};
 const int kPcmGrid = int(std::size(kPcmRates) * std::size(kPcmChannels) * std::size(kPcmBits));
 
-// Codecs whose pictures are RGB to begin with, and those whose chroma is sampled 4:2:2 or finer.
+// Codecs whose pictures are RGB to begin with.
 bool DecodesToRgb(AVCodecID codec)
 {
     switch (codec)
@@ -42,12 +60,8 @@ bool DecodesToRgb(AVCodecID codec)
     }
 }
 
-bool DecodesToPacked(AVCodecID codec)
-{
-    return codec == AV_CODEC_ID_MJPEG || codec == AV_CODEC_ID_DVVIDEO;
-}
-
-// The order in which a decoder of the codec offers the usual output formats.
+// The order in which a decoder of the codec offers the usual output formats: the one its pictures turn
+// into most cheaply first.
 std::vector<const SVideoFormat*> OutputOrder(AVCodecID codec)
 {
     std::vector<const SVideoFormat*> order(
@@ -65,7 +79,13 @@ std::vector<const SVideoFormat*> OutputOrder(AVCodecID codec)
         first(MEDIASUBTYPE_RGB32);
         first(MEDIASUBTYPE_RGB24);
     }
-    else if (!DecodesToPacked(codec))
+    else if (codec == AV_CODEC_ID_MJPEG)
+    {
+        // JPEG's colours use the whole range of values: into RGB at once, not through studio-range YUV.
+        first(MEDIASUBTYPE_RGB24);
+        first(MEDIASUBTYPE_RGB32);
+    }
+    else if (codec != AV_CODEC_ID_DVVIDEO)
         first(MEDIASUBTYPE_YV12);
     return order;
 }
@@ -372,7 +392,7 @@ HRESULT CDecoderFilter::StartStreaming()
     mContext->pkt_timebase = kUnits;
     if (mRole->video)
     {
-        mContext->thread_count = 0;
+        mContext->thread_count = kFfmpegThreads ? 0 : 1;
         mContext->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     }
     if (avcodec_open2(mContext, codec, nullptr) < 0)
@@ -382,11 +402,27 @@ HRESULT CDecoderFilter::StartStreaming()
     }
     mFlushPending = false;
     ResetTiming();
+    if (mRole->video)
+    {
+        std::lock_guard<std::mutex> guard(mQueueLock);
+        mQuit = false;
+        mFlushing = false;
+        mDeliveryResult = S_OK;
+        mDeliverer = std::thread([this] { Deliverer(); });
+    }
     return S_OK;
 }
 
 HRESULT CDecoderFilter::StopStreaming()
 {
+    {
+        std::lock_guard<std::mutex> guard(mQueueLock);
+        mQuit = true;
+        DropQueued();
+        mQueueChanged.notify_all();
+    }
+    if (mDeliverer.joinable())
+        mDeliverer.join();
     avcodec_free_context(&mContext);
     av_frame_free(&mFrame);
     sws_freeContext(mScaler);
@@ -486,31 +522,165 @@ HRESULT CDecoderFilter::Decode(AVPacket* packet)
 HRESULT CDecoderFilter::DeliverPicture(AVFrame* frame)
 {
     const CMediaType& out = m_pOutput->CurrentMediaType();
+    REFERENCE_TIME duration = UMediaFormats::FrameDurationOf(out);
+    if (duration <= 0 && frame->pkt_duration > 0)
+        duration = frame->pkt_duration;
+    SOutgoing picture;
+    picture.timed = true;
+    picture.start = frame->best_effort_timestamp;
+    if (picture.start == AV_NOPTS_VALUE)
+    {
+        picture.start = mNextPicture;
+        picture.timed = mNextPictureKnown;
+    }
+    picture.stop = picture.start + std::max<REFERENCE_TIME>(duration, 1);
+    if (picture.timed)
+    {
+        mNextPicture = picture.stop;
+        mNextPictureKnown = true;
+        // Pictures before the segment (the key frames a seek starts from) are decoded, not shown.
+        if (picture.stop <= 0)
+            return S_OK;
+    }
+    picture.discontinuity = mDiscontinuity;
+    mDiscontinuity = false;
+    picture.frame = av_frame_clone(frame);
+    if (!picture.frame)
+        return E_OUTOFMEMORY;
+    return Queue(picture);
+}
+
+HRESULT CDecoderFilter::Queue(SOutgoing item)
+{
+    std::unique_lock<std::mutex> lock(mQueueLock);
+    // Pictures wait for room; the stream's end and segments never do.
+    if (item.kind == SOutgoing::Picture)
+        mQueueChanged.wait(
+            lock, [this]
+            { return mQuit || mFlushing || mDeliveryResult != S_OK || mOutgoing.size() < kPicturesAhead; });
+    const HRESULT refused = mQuit ? VFW_E_WRONG_STATE : mFlushing ? S_FALSE : mDeliveryResult;
+    if (refused != S_OK)
+    {
+        av_frame_free(&item.frame);
+        return refused;
+    }
+    item.generation = mGeneration;
+    mOutgoing.push_back(item);
+    mQueueChanged.notify_all();
+    return S_OK;
+}
+
+void CDecoderFilter::DropQueued()
+{
+    for (SOutgoing& item : mOutgoing)
+        av_frame_free(&item.frame);
+    mOutgoing.clear();
+}
+
+void CDecoderFilter::Deliverer()
+{
+    std::unique_lock<std::mutex> lock(mQueueLock);
+    for (;;)
+    {
+        mQueueChanged.wait(lock, [this] { return mQuit || !mOutgoing.empty(); });
+        if (mQuit)
+            return;
+        SOutgoing item = mOutgoing.front();
+        mOutgoing.pop_front();
+        mBusy = true;
+        lock.unlock();
+        HRESULT hr = S_OK;
+        switch (item.kind)
+        {
+            case SOutgoing::Picture:
+                hr = SendPicture(item);
+                break;
+            case SOutgoing::End:
+                m_pOutput->DeliverEndOfStream();
+                break;
+            case SOutgoing::Segment:
+                m_pOutput->DeliverNewSegment(item.start, item.stop, item.rate);
+                break;
+        }
+        av_frame_free(&item.frame);
+        lock.lock();
+        mBusy = false;
+        // Downstream refused (it stopped, flushes or failed): the upstream hears it at its next sample.
+        if (hr != S_OK && item.generation == mGeneration && !mFlushing)
+        {
+            mDeliveryResult = hr;
+            DropQueued();
+        }
+        mQueueChanged.notify_all();
+    }
+}
+
+bool CDecoderFilter::Convert(const AVFrame* frame, const SVideoFormat& format, LONG width, LONG height,
+                             BYTE* buffer, LONG size)
+{
+    const int rows = int(std::abs(height));
+    if (!mScaler || mScalerFrom[0] != frame->width || mScalerFrom[1] != frame->height ||
+        mScalerFrom[2] != frame->format || mScalerTo[0] != width || mScalerTo[1] != rows ||
+        mScalerTo[2] != format.pixels)
+    {
+        sws_freeContext(mScaler);
+        mScaler = sws_alloc_context();
+        if (!mScaler)
+            return false;
+        // Slices of each picture converted on several threads: converting keeps up with decoding.
+        const unsigned cores = std::thread::hardware_concurrency();
+        av_opt_set_int(mScaler, "srcw", frame->width, 0);
+        av_opt_set_int(mScaler, "srch", frame->height, 0);
+        av_opt_set_int(mScaler, "src_format", frame->format, 0);
+        av_opt_set_int(mScaler, "dstw", width, 0);
+        av_opt_set_int(mScaler, "dsth", rows, 0);
+        av_opt_set_int(mScaler, "dst_format", format.pixels, 0);
+        av_opt_set_int(mScaler, "sws_flags", SWS_BICUBIC, 0);
+        av_opt_set_int(mScaler, "threads", kFfmpegThreads ? std::clamp<int>(int(cores / 2), 1, 8) : 1, 0);
+        if (sws_init_context(mScaler, nullptr, nullptr) < 0)
+        {
+            sws_freeContext(mScaler);
+            mScaler = nullptr;
+            return false;
+        }
+        mScalerFrom[0] = frame->width;
+        mScalerFrom[1] = frame->height;
+        mScalerFrom[2] = frame->format;
+        mScalerTo[0] = int(width);
+        mScalerTo[1] = rows;
+        mScalerTo[2] = format.pixels;
+    }
+    SPictureLayout layout;
+    UMediaFormats::PictureLayout(format, width, height, buffer, &layout);
+    if (!kFfmpegThreads)
+        return sws_scale(mScaler, frame->data, frame->linesize, 0, frame->height, layout.data,
+                         layout.linesize) > 0;
+    // The sample's memory, lent to the converter as a picture of its own.
+    AVFrame* target = av_frame_alloc();
+    if (!target)
+        return false;
+    target->width = int(width);
+    target->height = rows;
+    target->format = format.pixels;
+    target->buf[0] = av_buffer_create(
+        buffer, size_t(size), [](void*, uint8_t*) {}, nullptr, 0);
+    for (int plane = 0; plane < 4; ++plane)
+    {
+        target->data[plane] = layout.data[plane];
+        target->linesize[plane] = layout.linesize[plane];
+    }
+    const bool converted = target->buf[0] && sws_scale_frame(mScaler, target, frame) >= 0;
+    av_frame_free(&target);
+    return converted;
+}
+
+HRESULT CDecoderFilter::SendPicture(const SOutgoing& picture)
+{
+    const CMediaType& out = m_pOutput->CurrentMediaType();
     const SVideoFormat* format = UMediaFormats::VideoFormatOf(out);
     const BITMAPINFOHEADER* header = UMediaFormats::BitmapHeaderOf(out);
     if (!format || !header)
         return E_UNEXPECTED;
-
-    REFERENCE_TIME duration = UMediaFormats::FrameDurationOf(out);
-    if (duration <= 0 && frame->pkt_duration > 0)
-        duration = frame->pkt_duration;
-    bool timed = true;
-    REFERENCE_TIME start = frame->best_effort_timestamp;
-    if (start == AV_NOPTS_VALUE)
-    {
-        start = mNextPicture;
-        timed = mNextPictureKnown;
-    }
-    REFERENCE_TIME stop = start + std::max<REFERENCE_TIME>(duration, 1);
-    if (timed)
-    {
-        mNextPicture = stop;
-        mNextPictureKnown = true;
-        // Pictures before the segment (the key frames a seek starts from) are decoded, not shown.
-        if (stop <= 0)
-            return S_OK;
-    }
-
     IMediaSample* sample = nullptr;
     HRESULT hr = m_pOutput->GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
     if (FAILED(hr))
@@ -523,26 +693,20 @@ HRESULT CDecoderFilter::DeliverPicture(AVFrame* frame)
         sample->Release();
         return E_UNEXPECTED;
     }
-    SPictureLayout layout;
-    UMediaFormats::PictureLayout(*format, header->biWidth, header->biHeight, buffer, &layout);
-    mScaler = sws_getCachedContext(mScaler, frame->width, frame->height, AVPixelFormat(frame->format),
-                                   int(header->biWidth), int(std::abs(header->biHeight)), format->pixels,
-                                   SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!mScaler)
+    if (!Convert(picture.frame, *format, header->biWidth, header->biHeight, buffer, size))
     {
         sample->Release();
         return E_OUTOFMEMORY;
     }
-    sws_scale(mScaler, frame->data, frame->linesize, 0, frame->height, layout.data, layout.linesize);
     sample->SetActualDataLength(size);
-    if (timed)
+    REFERENCE_TIME start = picture.start, stop = picture.stop;
+    if (picture.timed)
         sample->SetTime(&start, &stop);
     else
         sample->SetTime(nullptr, nullptr);
     sample->SetSyncPoint(TRUE);
-    sample->SetDiscontinuity(mDiscontinuity);
+    sample->SetDiscontinuity(picture.discontinuity);
     sample->SetPreroll(FALSE);
-    mDiscontinuity = false;
     hr = m_pOutput->Deliver(sample);
     sample->Release();
     return hr;
@@ -668,11 +832,43 @@ HRESULT CDecoderFilter::EndOfStream()
         // A drained decoder takes packets again only after a flush.
         mFlushPending = true;
     }
+    if (mRole->video)
+    {
+        // The end goes out behind the pictures still queued.
+        SOutgoing end;
+        end.kind = SOutgoing::End;
+        Queue(end);
+        m_bEOSDelivered = true;
+        return S_OK;
+    }
     return CTransformFilter::EndOfStream();
+}
+
+HRESULT CDecoderFilter::BeginFlush()
+{
+    if (mRole && mRole->video)
+    {
+        std::lock_guard<std::mutex> guard(mQueueLock);
+        mFlushing = true;
+        ++mGeneration;
+        DropQueued();
+        mQueueChanged.notify_all();
+    }
+    // Downstream lets go of what it holds, so the picture being delivered gets through; no picture from
+    // before the flush goes out after it.
+    HRESULT hr = CTransformFilter::BeginFlush();
+    std::unique_lock<std::mutex> lock(mQueueLock);
+    mQueueChanged.wait(lock, [this] { return !mBusy; });
+    return hr;
 }
 
 HRESULT CDecoderFilter::EndFlush()
 {
+    {
+        std::lock_guard<std::mutex> guard(mQueueLock);
+        mFlushing = false;
+        mDeliveryResult = S_OK;
+    }
     // The decoder is flushed on the streaming thread, before the next sample.
     mFlushPending = true;
     return CTransformFilter::EndFlush();
@@ -681,6 +877,15 @@ HRESULT CDecoderFilter::EndFlush()
 HRESULT CDecoderFilter::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
 {
     mFlushPending = true;
+    if (mRole && mRole->video && mDeliverer.joinable())
+    {
+        SOutgoing segment;
+        segment.kind = SOutgoing::Segment;
+        segment.start = start;
+        segment.stop = stop;
+        segment.rate = rate;
+        return Queue(segment);
+    }
     return CTransformFilter::NewSegment(start, stop, rate);
 }
 

@@ -14,6 +14,10 @@
 
 #include "dshow/base/TransformFilter.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 extern "C"
@@ -22,6 +26,7 @@ extern "C"
 }
 
 struct SwsContext;
+struct SVideoFormat;
 struct SwrContext;
 
 struct SDecoderRole
@@ -53,6 +58,7 @@ public:
 
     HRESULT Receive(IMediaSample* sample) override;
     HRESULT EndOfStream() override;
+    HRESULT BeginFlush() override;
     HRESULT EndFlush() override;
     HRESULT NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
 
@@ -74,7 +80,32 @@ private:
     HRESULT AudioType(int position, CMediaType* type);
     // Sends the packet (null: the end) and delivers what comes out.
     HRESULT Decode(AVPacket* packet);
+    // Video: a decoded picture is queued, and the delivery thread converts and delivers it, so that
+    // converting a picture overlaps decoding the next. The stream's end and segments follow the queue.
+    struct SOutgoing
+    {
+        enum EKind
+        {
+            Picture,
+            End,
+            Segment
+        } kind = Picture;
+        AVFrame* frame = nullptr; // a reference of the queue's own
+        REFERENCE_TIME start = 0, stop = 0;
+        bool timed = false;
+        bool discontinuity = false;
+        double rate = 1.0;
+        unsigned generation = 0; // of the flushes: a picture from before the last is dropped
+    };
     HRESULT DeliverPicture(AVFrame* frame);
+    // Waits for room; S_FALSE while flushing, or the last refusal of downstream.
+    HRESULT Queue(SOutgoing item);
+    void DropQueued();
+    void Deliverer();
+    HRESULT SendPicture(const SOutgoing& picture);
+    // The picture into a buffer of the output format; on the delivery thread.
+    bool Convert(const AVFrame* frame, const SVideoFormat& format, LONG width, LONG height, BYTE* buffer,
+                 LONG size);
     HRESULT DeliverSound(AVFrame* frame);
     HRESULT DeliverPcm(const uint8_t* bytes, int samples);
     void ResetTiming();
@@ -84,7 +115,9 @@ private:
     AVCodecParameters* mParameters = nullptr; // of the input type
     AVCodecContext* mContext = nullptr;
     AVFrame* mFrame = nullptr;
-    SwsContext* mScaler = nullptr;
+    SwsContext* mScaler = nullptr; // the delivery thread's, for pictures of these sizes and formats
+    int mScalerFrom[3] = {};
+    int mScalerTo[3] = {};
     SwrContext* mResampler = nullptr;
     int mResamplerRate = 0;
     int mResamplerFormat = -1;
@@ -99,6 +132,17 @@ private:
     bool mAudioTimeKnown = false;
     REFERENCE_TIME mAudioBase = 0;
     LONGLONG mAudioSamples = 0;
+
+    // The delivery thread's queue, under its lock.
+    std::mutex mQueueLock;
+    std::condition_variable mQueueChanged;
+    std::deque<SOutgoing> mOutgoing;
+    bool mQuit = false;
+    bool mFlushing = false;
+    bool mBusy = false;
+    unsigned mGeneration = 0;
+    HRESULT mDeliveryResult = S_OK;
+    std::thread mDeliverer;
 };
 
 // The DMO Wrapper Filter: a decoder without a role until Init names its DMO.

@@ -1,5 +1,6 @@
 #include "dshow/filters/SystemFilters.h"
 
+#include "com/Guid.h"
 #include "dshow/filters/AsyncReader.h"
 #include "dshow/filters/AudioRenderer.h"
 #include "dshow/filters/ColorSpaceConverter.h"
@@ -10,6 +11,12 @@
 #include "dshow/filters/Splitter.h"
 #include "dshow/filters/VideoRenderer.h"
 #include "dshow/PlatformClasses.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 extern "C"
 {
@@ -91,6 +98,41 @@ const SDecoderRole kDecoders[] = {
     {&CLSID_Ac3Decoder, u"AC3 Decoder", false, kAc3Codecs, false},
 };
 
+// The system filters left out, as if not installed: FELDANA_MISSING_FILTERS lists their class ids (or the
+// DMOs' ids) in braces, so that tests can run the system's paths for a decoder that is not there.
+std::vector<GUID>& MissingFilters()
+{
+    static std::vector<GUID> sMissing;
+    return sMissing;
+}
+
+void ReadMissingFilters()
+{
+    MissingFilters().clear();
+    const char* list = std::getenv("FELDANA_MISSING_FILTERS");
+    for (const char* at = list ? std::strchr(list, '{') : nullptr; at; at = std::strchr(at + 1, '{'))
+    {
+        const char* end = std::strchr(at, '}');
+        if (!end)
+            break;
+        GUID clsid;
+        if (com::GuidFromText(std::string(at, size_t(end - at + 1)).c_str(), &clsid))
+            MissingFilters().push_back(clsid);
+    }
+}
+
+bool IsMissing(const GUID& clsid)
+{
+    const std::vector<GUID>& missing = MissingFilters();
+    return std::find(missing.begin(), missing.end(), clsid) != missing.end();
+}
+
+void Add(const CFactoryTemplate& entry)
+{
+    if (!IsMissing(*entry.m_ClsID))
+        dshow::AddPlatformClass(entry);
+}
+
 struct SDmoRole
 {
     const GUID* category;
@@ -124,8 +166,7 @@ void AddDecoders(std::integer_sequence<int, Indexes...>)
 {
     // A decoder FFmpeg cannot decode here is not offered: the system's "no decoder" paths run.
     ((CDecoderFilter::IsAvailable(kDecoders[Indexes])
-          ? dshow::AddPlatformClass(
-                {kDecoders[Indexes].name, kDecoders[Indexes].clsid, CreateDecoder<Indexes>, nullptr, nullptr})
+          ? Add({kDecoders[Indexes].name, kDecoders[Indexes].clsid, CreateDecoder<Indexes>, nullptr, nullptr})
           : void()),
      ...);
 }
@@ -135,7 +176,7 @@ void AddDecoders(std::integer_sequence<int, Indexes...>)
 const SDecoderRole* FindDmoRole(const GUID& dmo, const GUID& category)
 {
     for (const SDmoRole& entry : kDmos)
-        if (*entry.role.clsid == dmo && *entry.category == category)
+        if (*entry.role.clsid == dmo && *entry.category == category && !IsMissing(dmo))
             return &entry.role;
     return nullptr;
 }
@@ -144,33 +185,25 @@ void dshow::StartReadingFilters()
 {
     // FFmpeg's notes on damaged input and its own choices are no user's concern; errors still show.
     av_log_set_level(AV_LOG_ERROR);
-    AddPlatformClass(
-        {u"File Source (Async.)", &CLSID_AsyncReader, CAsyncReader::CreateInstance, nullptr, nullptr});
-    AddPlatformClass(
-        {kAviSplitter.name, kAviSplitter.clsid, CreateSplitter<&kAviSplitter>, nullptr, nullptr});
-    AddPlatformClass(
-        {kMpeg1Splitter.name, kMpeg1Splitter.clsid, CreateSplitter<&kMpeg1Splitter>, nullptr, nullptr});
-    AddPlatformClass(
-        {kMpeg2Splitter.name, kMpeg2Splitter.clsid, CreateSplitter<&kMpeg2Splitter>, nullptr, nullptr});
-    AddPlatformClass({kWaveParser.name, kWaveParser.clsid, CreateSplitter<&kWaveParser>, nullptr, nullptr});
-    AddPlatformClass({kDvSplitter.name, kDvSplitter.clsid, CreateSplitter<&kDvSplitter>, nullptr, nullptr});
-    AddPlatformClass(
-        {kOggSplitter.name, kOggSplitter.clsid, CreateSplitter<&kOggSplitter>, nullptr, nullptr});
-    AddPlatformClass(
-        {kAc3Splitter.name, kAc3Splitter.clsid, CreateSplitter<&kAc3Splitter>, nullptr, nullptr});
-    AddPlatformClass({kAsfReader.name, kAsfReader.clsid, CreateReader<&kAsfReader>, nullptr, nullptr});
-    AddPlatformClass({kWMSource.name, kWMSource.clsid, CreateReader<&kWMSource>, nullptr, nullptr});
+    ReadMissingFilters();
+    Add({u"File Source (Async.)", &CLSID_AsyncReader, CAsyncReader::CreateInstance, nullptr, nullptr});
+    Add({kAviSplitter.name, kAviSplitter.clsid, CreateSplitter<&kAviSplitter>, nullptr, nullptr});
+    Add({kMpeg1Splitter.name, kMpeg1Splitter.clsid, CreateSplitter<&kMpeg1Splitter>, nullptr, nullptr});
+    Add({kMpeg2Splitter.name, kMpeg2Splitter.clsid, CreateSplitter<&kMpeg2Splitter>, nullptr, nullptr});
+    Add({kWaveParser.name, kWaveParser.clsid, CreateSplitter<&kWaveParser>, nullptr, nullptr});
+    Add({kDvSplitter.name, kDvSplitter.clsid, CreateSplitter<&kDvSplitter>, nullptr, nullptr});
+    Add({kOggSplitter.name, kOggSplitter.clsid, CreateSplitter<&kOggSplitter>, nullptr, nullptr});
+    Add({kAc3Splitter.name, kAc3Splitter.clsid, CreateSplitter<&kAc3Splitter>, nullptr, nullptr});
+    Add({kAsfReader.name, kAsfReader.clsid, CreateReader<&kAsfReader>, nullptr, nullptr});
+    Add({kWMSource.name, kWMSource.clsid, CreateReader<&kWMSource>, nullptr, nullptr});
     AddDecoders(std::make_integer_sequence<int, int(std::size(kDecoders))>());
-    AddPlatformClass({u"DMO Wrapper Filter", &CLSID_DMOWrapperFilter, CDmoWrapperFilter::CreateInstance,
-                      nullptr, nullptr});
-    AddPlatformClass({u"ICM Handler", &CLSID_IcmHandler, CreateHandler<true>, nullptr, nullptr});
-    AddPlatformClass({u"ACM Handler", &CLSID_AcmHandler, CreateHandler<false>, nullptr, nullptr});
-    AddPlatformClass(
-        {u"Color Space Converter", &CLSID_Colour, CColorSpaceConverter::CreateInstance, nullptr, nullptr});
-    AddPlatformClass(
-        {u"Infinite Pin Tee Filter", &CLSID_InfTee, CInfiniteTee::CreateInstance, nullptr, nullptr});
-    AddPlatformClass(
-        {u"Video Renderer", &CLSID_VideoRenderer, CVideoRenderer::CreateInstance, nullptr, nullptr});
-    AddPlatformClass({u"Default DirectSound Device", &CLSID_DSoundRender, CAudioRenderer::CreateInstance,
-                      nullptr, nullptr});
+    Add({u"DMO Wrapper Filter", &CLSID_DMOWrapperFilter, CDmoWrapperFilter::CreateInstance, nullptr,
+         nullptr});
+    Add({u"ICM Handler", &CLSID_IcmHandler, CreateHandler<true>, nullptr, nullptr});
+    Add({u"ACM Handler", &CLSID_AcmHandler, CreateHandler<false>, nullptr, nullptr});
+    Add({u"Color Space Converter", &CLSID_Colour, CColorSpaceConverter::CreateInstance, nullptr, nullptr});
+    Add({u"Infinite Pin Tee Filter", &CLSID_InfTee, CInfiniteTee::CreateInstance, nullptr, nullptr});
+    Add({u"Video Renderer", &CLSID_VideoRenderer, CVideoRenderer::CreateInstance, nullptr, nullptr});
+    Add({u"Default DirectSound Device", &CLSID_DSoundRender, CAudioRenderer::CreateInstance, nullptr,
+         nullptr});
 }
