@@ -7,17 +7,9 @@
 using graphkit::QueryFor;
 using graphkit::SafeRelease;
 
-namespace
-{
-// The file sink of another maker, at the end of the MP3 and OGG chains.
-// {9F4D0519-BAD1-488E-9EAF-CFB68BC446D2}
-constexpr CLSID kOutsideFileSink = {
-    0x9F4D0519, 0xBAD1, 0x488E, {0x9E, 0xAF, 0xCF, 0xB6, 0x8B, 0xC4, 0x46, 0xD2}};
-} // namespace
-
 CFileSinkFilter::CFileSinkFilter(CDirectShowGraph* graph, const char* name) : CSinkFilter(graph, name)
 {
-    mClassId = kOutsideFileSink;
+    mClassId = CLSID_OutsideFileSink;
 }
 
 CFileSinkFilter::~CFileSinkFilter()

@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 
+#include "graphkit/FileSinkFilter.h"
 #include "graphkit/FileSourceFilter.h"
 #include "graphkit/InternalFilters.h"
 #include "graphkit/PulseRegulatorWrapper.h"
@@ -17,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include "com/TaskMemory.h"
+
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -259,4 +264,37 @@ TEST(InternalWrappers, TheRegulatorGetsItsFrameRate)
     settings->GetFrameRate(&rate);
     settings->Release();
     EXPECT_DOUBLE_EQ(rate, 29.97);
+}
+
+TEST(InternalWrappers, FileSinksAreToldTheirFileAndLeaveAnExistingOneAlone)
+{
+    CTemporaryHome home;
+    const std::string path = OutputFolder(home) + "/existing.avi";
+    std::ofstream(path) << "old";
+    CDirectShowGraph graph;
+    ASSERT_TRUE(graph.Create());
+    CFileWriterFilter writer(&graph, "File Writer");
+    CFileSinkFilter sink(&graph, "Sink");
+    const std::pair<CFileSinkFilter*, CLSID> cases[] = {{&writer, CLSID_FileWriter},
+                                                        {&sink, CLSID_OutsideFileSink}};
+    for (const auto& [wrapper, clsid] : cases)
+    {
+        SCOPED_TRACE(wrapper->GetName().GetString());
+        wrapper->SetFilePath(path.c_str());
+        ASSERT_TRUE(wrapper->Create());
+        EXPECT_EQ(ClassOf(wrapper->GetFilter()), clsid);
+        EXPECT_TRUE(InGraph(graph, wrapper->GetName()));
+        EXPECT_NE(wrapper->GetInputPin()->GetPin(), nullptr);
+        IFileSinkFilter* fileSink = graphkit::QueryFor<IFileSinkFilter>(wrapper->GetFilter());
+        ASSERT_NE(fileSink, nullptr);
+        LPOLESTR name = nullptr;
+        ASSERT_EQ(fileSink->GetCurFile(&name, nullptr), S_OK);
+        EXPECT_EQ(dshowbase::Narrow(name), path);
+        CoTaskMemFree(name);
+        fileSink->Release();
+        wrapper->Release();
+        // Only a complete new file takes the old one's place.
+        std::ifstream file(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "old");
+    }
 }
