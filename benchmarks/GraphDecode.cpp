@@ -60,43 +60,13 @@ IBaseFilter* New(REFCLSID clsid)
     return filter;
 }
 
-// The first pin of the direction whose first type is of the major type (any: GUID_NULL), referenced.
-IPin* PinOf(IBaseFilter* filter, PIN_DIRECTION direction, const GUID& major)
+// A pin by its name (the AVI splitter numbers its streams: "Stream 00" is the video, "Stream 01" the sound).
+bool Link(IGraphBuilder* graph, IBaseFilter* from, LPCWSTR output, IBaseFilter* to, LPCWSTR input)
 {
-    IEnumPins* pins = nullptr;
-    filter->EnumPins(&pins);
-    IPin* pin = nullptr;
-    IPin* found = nullptr;
-    while (!found && pins->Next(1, &pin, nullptr) == S_OK)
-    {
-        PIN_DIRECTION its;
-        pin->QueryDirection(&its);
-        bool matches = its == direction && major == GUID_NULL;
-        if (its == direction && !matches)
-        {
-            IEnumMediaTypes* types = nullptr;
-            AM_MEDIA_TYPE* type = nullptr;
-            if (SUCCEEDED(pin->EnumMediaTypes(&types)) && types->Next(1, &type, nullptr) == S_OK)
-            {
-                matches = type->majortype == major;
-                DeleteMediaType(type);
-            }
-            if (types)
-                types->Release();
-        }
-        if (matches)
-            found = pin;
-        else
-            pin->Release();
-    }
-    pins->Release();
-    return found;
-}
-
-bool Link(IGraphBuilder* graph, IBaseFilter* from, IBaseFilter* to, const GUID& major)
-{
-    IPin* out = PinOf(from, PINDIR_OUTPUT, major);
-    IPin* in = PinOf(to, PINDIR_INPUT, GUID_NULL);
+    IPin* out = nullptr;
+    IPin* in = nullptr;
+    from->FindPin(output, &out);
+    to->FindPin(input, &in);
     const bool linked = out && in && SUCCEEDED(graph->ConnectDirect(out, in, nullptr));
     if (out)
         out->Release();
@@ -130,8 +100,10 @@ bool DecodeThroughGraph(const std::string& path)
         graph->AddFilter(decoder, u"Mjpeg Decoder");
         graph->AddFilter(pictures, u"Video");
         graph->AddFilter(sound, u"Audio");
-        ok = Link(graph, source, splitter, GUID_NULL) && Link(graph, splitter, decoder, MEDIATYPE_Video) &&
-             Link(graph, decoder, pictures, GUID_NULL) && Link(graph, splitter, sound, MEDIATYPE_Audio);
+        ok = Link(graph, source, u"Output", splitter, u"Input") &&
+             Link(graph, splitter, u"Stream 00", decoder, u"In") &&
+             Link(graph, decoder, u"Out", pictures, u"In") &&
+             Link(graph, splitter, u"Stream 01", sound, u"In");
     }
     IMediaControl* control = nullptr;
     IMediaEventEx* events = nullptr;

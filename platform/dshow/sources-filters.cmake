@@ -23,6 +23,7 @@ set(DSHOW_FILTER_TEST_SOURCES
     filters/tests/ReadingTest.cpp
     filters/tests/RenderingTest.cpp
     filters/tests/SeekingTest.cpp
+    filters/tests/SplitterTest.cpp
 )
 
 function(_dshow_filter_libraries)

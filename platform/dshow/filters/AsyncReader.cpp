@@ -279,16 +279,6 @@ STDMETHODIMP CAsyncReader::Load(LPCOLESTR fileName, const AM_MEDIA_TYPE* type)
 
 STDMETHODIMP CAsyncReader::GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type)
 {
-    if (!fileName)
-        return E_POINTER;
     CAutoLock lock(&mLock);
-    *fileName = nullptr;
-    if (!mFile.IsOpen())
-        return E_FAIL;
-    *fileName = dshowbase::WideToTaskMemory(mFileName.c_str());
-    if (!*fileName)
-        return E_OUTOFMEMORY;
-    if (type)
-        return CopyMediaType(type, &mStreamType);
-    return S_OK;
+    return AnswerCurrentFile(mFile, mFileName, mStreamType, fileName, type);
 }

@@ -268,29 +268,6 @@ STDMETHODIMP CAudioRenderer::Pause()
     return CBaseRenderer::Pause();
 }
 
-STDMETHODIMP CAudioRenderer::GetTypeInfoCount(UINT* count)
-{
-    if (!count)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-STDMETHODIMP CAudioRenderer::GetTypeInfo(UINT, LCID, ITypeInfo**)
-{
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP CAudioRenderer::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*)
-{
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP CAudioRenderer::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
-{
-    return E_NOTIMPL;
-}
-
 STDMETHODIMP CAudioRenderer::put_Volume(LONG volume)
 {
     if (volume < -10000 || volume > 0)

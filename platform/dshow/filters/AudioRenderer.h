@@ -12,6 +12,7 @@
 #include "dshow/base/BaseRenderer.h"
 #include "dshow/base/ReferenceClock.h"
 #include "dshow/Control.h"
+#include "dshow/filters/NoTypeInfo.h"
 #include "win32/MmSystem.h"
 
 #include <condition_variable>
@@ -19,7 +20,7 @@
 #include <mutex>
 #include <vector>
 
-class CAudioRenderer : public CBaseRenderer, public IBasicAudio
+class CAudioRenderer : public CBaseRenderer, public CNoTypeInfo<IBasicAudio>
 {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
@@ -40,11 +41,6 @@ public:
     STDMETHODIMP Pause() override;
 
     // IBasicAudio: volume in hundredths of a decibel (-10000 to 0), balance likewise (-10000 to 10000).
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-    STDMETHODIMP GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-    STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
-    STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters,
-                        VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
     STDMETHODIMP put_Volume(LONG volume) override;
     STDMETHODIMP get_Volume(LONG* volume) override;
     STDMETHODIMP put_Balance(LONG balance) override;

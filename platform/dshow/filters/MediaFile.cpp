@@ -1,5 +1,6 @@
 #include "dshow/filters/MediaFile.h"
 
+#include "dshow/base/WideText.h"
 #include "dshow/filters/FilterIds.h"
 #include "dshow/Guids.h"
 #include "win32/Error.h"
@@ -67,6 +68,20 @@ LONG CMediaFile::Read(LONGLONG position, LONG length, BYTE* buffer)
         done += LONG(got);
     }
     return done;
+}
+
+HRESULT AnswerCurrentFile(const CMediaFile& file, const std::u16string& name, const AM_MEDIA_TYPE& type,
+                          LPOLESTR* fileName, AM_MEDIA_TYPE* typeOut)
+{
+    if (!fileName)
+        return E_POINTER;
+    *fileName = nullptr;
+    if (!file.IsOpen())
+        return E_FAIL;
+    *fileName = dshowbase::WideToTaskMemory(name.c_str());
+    if (!*fileName)
+        return E_OUTOFMEMORY;
+    return typeOut ? CopyMediaType(typeOut, &type) : S_OK;
 }
 
 GUID SniffStreamSubtype(const BYTE* bytes, size_t length)

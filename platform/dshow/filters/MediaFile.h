@@ -4,11 +4,10 @@
 // opens (any thread may read at once), CByteReader is what a demuxer reads through, and the subtype of
 // MEDIATYPE_Stream that the first bytes of a file name. Internal to the dshow library.
 
+#include "dshow/MediaTypes.h"
 #include "win32/Types.h"
 
 #include <string>
-
-struct GUID;
 
 class CByteReader
 {
@@ -42,6 +41,11 @@ private:
     LONGLONG mSize = 0;
     std::string mPath;
 };
+
+// IFileSourceFilter::GetCurFile of a source that opened the file under the name: the name in task memory
+// and, when asked for, a copy of the type; E_FAIL while no file is open.
+HRESULT AnswerCurrentFile(const CMediaFile& file, const std::u16string& name, const AM_MEDIA_TYPE& type,
+                          LPOLESTR* fileName, AM_MEDIA_TYPE* typeOut);
 
 // The stream subtype (MEDIASUBTYPE_Avi, _WAVE, _MPEG1System, ...) that the first bytes of a file say;
 // GUID_NULL when they say none the system knows.

@@ -907,20 +907,8 @@ STDMETHODIMP CFileReaderFilter::Load(LPCOLESTR fileName, const AM_MEDIA_TYPE*)
 
 STDMETHODIMP CFileReaderFilter::GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type)
 {
-    if (!fileName)
-        return E_POINTER;
+    CMediaType stream(&MEDIATYPE_Stream);
+    stream.SetSubtype(&MEDIASUBTYPE_Asf);
     CAutoLock lock(&mLock);
-    *fileName = nullptr;
-    if (!mFile.IsOpen())
-        return E_FAIL;
-    *fileName = dshowbase::WideToTaskMemory(mFileName.c_str());
-    if (!*fileName)
-        return E_OUTOFMEMORY;
-    if (type)
-    {
-        CMediaType stream(&MEDIATYPE_Stream);
-        stream.SetSubtype(&MEDIASUBTYPE_Asf);
-        return CopyMediaType(type, &stream);
-    }
-    return S_OK;
+    return AnswerCurrentFile(mFile, mFileName, stream, fileName, type);
 }

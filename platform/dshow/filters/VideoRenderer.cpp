@@ -355,29 +355,6 @@ void CVideoRenderer::PlaceWindow()
                    mPosition.bottom - mPosition.top, TRUE);
 }
 
-STDMETHODIMP CVideoRenderer::GetTypeInfoCount(UINT* count)
-{
-    if (!count)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-STDMETHODIMP CVideoRenderer::GetTypeInfo(UINT, LCID, ITypeInfo**)
-{
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP CVideoRenderer::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*)
-{
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP CVideoRenderer::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
-{
-    return E_NOTIMPL;
-}
-
 STDMETHODIMP CVideoRenderer::put_Caption(BSTR caption)
 {
     CAutoLock lock(&m_InterfaceLock);
@@ -479,70 +456,6 @@ STDMETHODIMP CVideoRenderer::get_Visible(LONG* visible)
 {
     CAutoLock lock(&m_InterfaceLock);
     return Read(visible, mWindow ? (IsWindowVisible(mWindow) ? -1 : 0) : mVisible);
-}
-
-STDMETHODIMP CVideoRenderer::put_Left(LONG left)
-{
-    CAutoLock lock(&m_InterfaceLock);
-    const LONG width = mPosition.right - mPosition.left;
-    mPosition.left = left;
-    mPosition.right = left + width;
-    PlaceWindow();
-    return S_OK;
-}
-
-STDMETHODIMP CVideoRenderer::get_Left(LONG* left)
-{
-    CAutoLock lock(&m_InterfaceLock);
-    return Read(left, mPosition.left);
-}
-
-STDMETHODIMP CVideoRenderer::put_Width(LONG width)
-{
-    if (width < 0)
-        return E_INVALIDARG;
-    CAutoLock lock(&m_InterfaceLock);
-    mPosition.right = mPosition.left + width;
-    PlaceWindow();
-    return S_OK;
-}
-
-STDMETHODIMP CVideoRenderer::get_Width(LONG* width)
-{
-    CAutoLock lock(&m_InterfaceLock);
-    return Read(width, mPosition.right - mPosition.left);
-}
-
-STDMETHODIMP CVideoRenderer::put_Top(LONG top)
-{
-    CAutoLock lock(&m_InterfaceLock);
-    const LONG height = mPosition.bottom - mPosition.top;
-    mPosition.top = top;
-    mPosition.bottom = top + height;
-    PlaceWindow();
-    return S_OK;
-}
-
-STDMETHODIMP CVideoRenderer::get_Top(LONG* top)
-{
-    CAutoLock lock(&m_InterfaceLock);
-    return Read(top, mPosition.top);
-}
-
-STDMETHODIMP CVideoRenderer::put_Height(LONG height)
-{
-    if (height < 0)
-        return E_INVALIDARG;
-    CAutoLock lock(&m_InterfaceLock);
-    mPosition.bottom = mPosition.top + height;
-    PlaceWindow();
-    return S_OK;
-}
-
-STDMETHODIMP CVideoRenderer::get_Height(LONG* height)
-{
-    CAutoLock lock(&m_InterfaceLock);
-    return Read(height, mPosition.bottom - mPosition.top);
 }
 
 STDMETHODIMP CVideoRenderer::put_Owner(OAHWND owner)
@@ -751,6 +664,10 @@ STDMETHODIMP CVideoRenderer::GetVideoSize(LONG* width, LONG* height)
         *value = field;                                                                                      \
         return hr;                                                                                           \
     }
+RECT_EDGE(Left, Window, left)
+RECT_EDGE(Top, Window, top)
+RECT_EDGE(Width, Window, width)
+RECT_EDGE(Height, Window, height)
 RECT_EDGE(SourceLeft, Source, left)
 RECT_EDGE(SourceTop, Source, top)
 RECT_EDGE(SourceWidth, Source, width)

@@ -12,6 +12,7 @@
 
 #include "dshow/base/BaseRenderer.h"
 #include "dshow/Control.h"
+#include "dshow/filters/NoTypeInfo.h"
 #include "ui/WinUser.h"
 
 #include <memory>
@@ -21,7 +22,7 @@
 struct SwsContext;
 struct SVideoSurface;
 
-class CVideoRenderer : public CBaseRenderer, public IVideoWindow, public IBasicVideo
+class CVideoRenderer : public CBaseRenderer, public CNoTypeInfo<IVideoWindow>, public CNoTypeInfo<IBasicVideo>
 {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
@@ -36,13 +37,6 @@ public:
     void OnReceiveFirstSample(IMediaSample* sample) override;
     STDMETHODIMP Pause() override;
     STDMETHODIMP Run(REFERENCE_TIME start) override;
-
-    // IDispatch of both interfaces (no type information).
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-    STDMETHODIMP GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-    STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
-    STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters,
-                        VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
 
     // IVideoWindow. Calls that change the window come from the UI thread.
     STDMETHODIMP put_Caption(BSTR caption) override;
@@ -148,6 +142,4 @@ private:
     LONG mBorderColor = 0;
     LONG mCursorHidden = 0;
     RECT mPosition = {0, 0, 240, 180};
-    bool mDefaultSource = true;
-    bool mDefaultDestination = true;
 };
