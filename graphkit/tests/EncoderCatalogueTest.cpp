@@ -6,6 +6,7 @@
 
 #include "graphkit/EncoderFilter.h"
 #include "graphkit/FileSourceFilter.h"
+#include "graphkit/FilterUtils.h"
 #include "graphkit/MultiplexerFilter.h"
 #include "graphkit/SplitterFilter.h"
 
@@ -233,4 +234,72 @@ TEST(EncoderCatalogue, MultiplexersAndTheirPins)
     ASSERT_TRUE(splitter.GetAudioOutPin()->Connect(mux.GetAudioInPin(), nullptr));
     ASSERT_TRUE(splitter.GetVideoOutPin()->Connect(mux.GetVideoInPin(), nullptr));
     EXPECT_NE(mux.GetVideoInPin()->GetPin(), mux.GetAudioInPin()->GetPin());
+}
+
+TEST(EncoderCatalogue, TheFactoryByNumber)
+{
+    CDirectShowGraph graph;
+    ASSERT_TRUE(graph.Create());
+    struct SNamed
+    {
+        LONG type;
+        const char* name; // null: no wrapper
+    };
+    const SNamed splitters[] = {{1, "AVI Splitter"},    {2, "MPEG-1 Splitter"}, {3, "MPEG-2 Splitter"},
+                                {5, "WAV Parser"},      {8, "DV Splitter"},     {1000, "OGG Vorbis Splitter"},
+                                {1001, "AC3 Splitter"}, {4, nullptr},           {6, nullptr},
+                                {12, nullptr}};
+    for (const SNamed& n : splitters)
+    {
+        std::unique_ptr<CSplitterFilter> splitter(
+            UFilterUtils::CreateSplitter(&graph, ESplitterType(n.type), 0));
+        ASSERT_EQ(splitter != nullptr, n.name != nullptr) << n.type;
+        if (!splitter)
+            continue;
+        EXPECT_EQ(splitter->GetName(), CString(n.name));
+        EXPECT_TRUE(splitter->Create()) << n.name;
+    }
+    const SNamed muxes[] = {
+        {1, "AVI Mux"}, {5, "WAV Muax"}, {8, "DV Mux"}, {1000, "OGG Vorbis Mux"}, {2, nullptr}};
+    for (const SNamed& n : muxes)
+    {
+        std::unique_ptr<CMultiplexerFilter> mux(
+            UFilterUtils::CreateMultiplexer(&graph, ESplitterType(n.type), 0));
+        ASSERT_EQ(mux != nullptr, n.name != nullptr) << n.type;
+        if (mux)
+        {
+            EXPECT_EQ(mux->GetName(), CString(n.name));
+        }
+    }
+    // A decoder-only number has no encoder; MJPEG has one, which only Create shows to be here.
+    EXPECT_EQ(UFilterUtils::CreateVideoEncoder(&graph, VideoTypeWindowsMedia, 0), nullptr);
+    std::unique_ptr<CVideoEncoderFilter> mjpeg(
+        UFilterUtils::CreateVideoEncoder(&graph, VideoTypeMotionJpeg, 0));
+    ASSERT_NE(mjpeg, nullptr);
+    EXPECT_EQ(mjpeg->GetName(), CString("Mjpeg Encoder"));
+    EXPECT_EQ(UFilterUtils::CreateAudioEncoder(&graph, AudioTypeMpegAudio, 0), nullptr);
+    std::unique_ptr<CAudioEncoderFilter> vorbis(
+        UFilterUtils::CreateAudioEncoder(&graph, AudioTypeOggVorbis, 0));
+    ASSERT_NE(vorbis, nullptr);
+    EXPECT_EQ(vorbis->GetName(), CString("OGG Vorbis Encoder"));
+
+    // A non-zero flag makes nothing.
+    EXPECT_EQ(UFilterUtils::CreateSplitter(&graph, SplitterTypeAvi, 1), nullptr);
+    EXPECT_EQ(UFilterUtils::CreateMultiplexer(&graph, SplitterTypeAvi, 1), nullptr);
+    EXPECT_EQ(UFilterUtils::CreateVideoEncoder(&graph, VideoTypeMotionJpeg, 1), nullptr);
+    EXPECT_EQ(UFilterUtils::CreateAudioEncoder(&graph, AudioTypePcm, 1), nullptr);
+}
+
+TEST(EncoderCatalogue, BlockSizesAndTheDialogsOfEachCodec)
+{
+    const std::pair<LONG, unsigned short> blocks[] = {{4, 16}, {5, 16}, {7, 4}, {8, 4},
+                                                      {6, 1},  {9, 1},  {13, 1}};
+    for (const auto& [type, block] : blocks)
+        EXPECT_EQ(UFilterUtils::GetVideoEncoderBlockSize(EVideoType(type)), block) << type;
+    EXPECT_TRUE(UFilterUtils::HasAboutDialog(VideoTypeMotionJpeg));
+    EXPECT_TRUE(UFilterUtils::HasSettingDialog(VideoTypeMotionJpeg));
+    EXPECT_FALSE(UFilterUtils::HasSettingDialog(VideoTypeDv));
+    // No encoder, or none here.
+    EXPECT_FALSE(UFilterUtils::HasAboutDialog(VideoTypeWindowsMedia));
+    EXPECT_FALSE(UFilterUtils::HasAboutDialog(VideoTypeIndeo51));
 }
