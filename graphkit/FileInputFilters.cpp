@@ -1,6 +1,5 @@
 #include "graphkit/FileInputFilters.h"
 
-#include "graphkit/ComUtils.h"
 #include "graphkit/DecoderFilter.h"
 #include "graphkit/FileSourceFilter.h"
 #include "graphkit/FilterUtils.h"
@@ -8,10 +7,18 @@
 #include "graphkit/PinFormats.h"
 #include "graphkit/SplitterFilter.h"
 
-using graphkit::ReleaseAndDelete;
-
 namespace
 {
+template <typename T>
+void ReleaseAndDelete(T*& wrapper)
+{
+    if (!wrapper)
+        return;
+    wrapper->Release();
+    delete wrapper;
+    wrapper = nullptr;
+}
+
 template <typename T>
 void ReleaseOf(T* wrapper)
 {

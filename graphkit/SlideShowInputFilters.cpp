@@ -1,6 +1,5 @@
 #include "graphkit/SlideShowInputFilters.h"
 
-#include "graphkit/ComUtils.h"
 #include "graphkit/FileInputFilters.h"
 
 CSlideShowInputFilters::CSlideShowInputFilters(CDirectShowGraph* graph)
@@ -19,7 +18,11 @@ bool CSlideShowInputFilters::CreateFilters()
         return false;
     if (mAudioFile.IsEmpty())
         return true;
-    graphkit::ReleaseAndDelete(mSoundTrack);
+    if (mSoundTrack)
+    {
+        mSoundTrack->Release();
+        delete mSoundTrack;
+    }
     mSoundTrack = UFiltersUtils::TestFileInputFilters(mGraph, mAudioFile, mAudioFileSplitterType,
                                                       VideoTypeNone, mAudioFileAudioType);
     return mSoundTrack != nullptr;
@@ -27,7 +30,12 @@ bool CSlideShowInputFilters::CreateFilters()
 
 void CSlideShowInputFilters::Release()
 {
-    graphkit::ReleaseAndDelete(mSoundTrack);
+    if (mSoundTrack)
+    {
+        mSoundTrack->Release();
+        delete mSoundTrack;
+        mSoundTrack = nullptr;
+    }
     mSlideShow.Release();
 }
 

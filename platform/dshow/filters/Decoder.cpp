@@ -21,20 +21,6 @@ namespace
 {
 const AVRational kUnits = {1, int(UNITS)};
 
-// FFmpeg's own threads (frame-threaded decoding, sliced conversion) hand work over through code the
-// thread sanitizer cannot see into; its builds test our threads with FFmpeg's off.
-#if defined(__SANITIZE_THREAD__)
-#define FELDANA_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define FELDANA_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(FELDANA_THREAD_SANITIZER)
-const bool kFfmpegThreads = false;
-#else
-const bool kFfmpegThreads = true;
-#endif
 // Decoded pictures waiting for the delivery thread.
 const size_t kPicturesAhead = 3;
 
@@ -425,8 +411,6 @@ HRESULT CDecoderFilter::StopStreaming()
         mDeliverer.join();
     avcodec_free_context(&mContext);
     av_frame_free(&mFrame);
-    sws_freeContext(mScaler);
-    mScaler = nullptr;
     swr_free(&mResampler);
     av_channel_layout_uninit(&mResamplerLayout);
     mResamplerRate = 0;
@@ -616,62 +600,13 @@ void CDecoderFilter::Deliverer()
 }
 
 bool CDecoderFilter::Convert(const AVFrame* frame, const SVideoFormat& format, LONG width, LONG height,
-                             BYTE* buffer, LONG size)
+                             BYTE* buffer)
 {
-    const int rows = int(std::abs(height));
-    if (!mScaler || mScalerFrom[0] != frame->width || mScalerFrom[1] != frame->height ||
-        mScalerFrom[2] != frame->format || mScalerTo[0] != width || mScalerTo[1] != rows ||
-        mScalerTo[2] != format.pixels)
-    {
-        sws_freeContext(mScaler);
-        mScaler = sws_alloc_context();
-        if (!mScaler)
-            return false;
-        // Slices of each picture converted on several threads: converting keeps up with decoding.
-        const unsigned cores = std::thread::hardware_concurrency();
-        av_opt_set_int(mScaler, "srcw", frame->width, 0);
-        av_opt_set_int(mScaler, "srch", frame->height, 0);
-        av_opt_set_int(mScaler, "src_format", frame->format, 0);
-        av_opt_set_int(mScaler, "dstw", width, 0);
-        av_opt_set_int(mScaler, "dsth", rows, 0);
-        av_opt_set_int(mScaler, "dst_format", format.pixels, 0);
-        av_opt_set_int(mScaler, "sws_flags", SWS_BICUBIC, 0);
-        av_opt_set_int(mScaler, "threads", kFfmpegThreads ? std::clamp<int>(int(cores / 2), 1, 8) : 1, 0);
-        if (sws_init_context(mScaler, nullptr, nullptr) < 0)
-        {
-            sws_freeContext(mScaler);
-            mScaler = nullptr;
-            return false;
-        }
-        mScalerFrom[0] = frame->width;
-        mScalerFrom[1] = frame->height;
-        mScalerFrom[2] = frame->format;
-        mScalerTo[0] = int(width);
-        mScalerTo[1] = rows;
-        mScalerTo[2] = format.pixels;
-    }
     SPictureLayout layout;
     UMediaFormats::PictureLayout(format, width, height, buffer, &layout);
-    if (!kFfmpegThreads)
-        return sws_scale(mScaler, frame->data, frame->linesize, 0, frame->height, layout.data,
-                         layout.linesize) > 0;
-    // The sample's memory, lent to the converter as a picture of its own.
-    AVFrame* target = av_frame_alloc();
-    if (!target)
-        return false;
-    target->width = int(width);
-    target->height = rows;
-    target->format = format.pixels;
-    target->buf[0] = av_buffer_create(
-        buffer, size_t(size), [](void*, uint8_t*) {}, nullptr, 0);
-    for (int plane = 0; plane < 4; ++plane)
-    {
-        target->data[plane] = layout.data[plane];
-        target->linesize[plane] = layout.linesize[plane];
-    }
-    const bool converted = target->buf[0] && sws_scale_frame(mScaler, target, frame) >= 0;
-    av_frame_free(&target);
-    return converted;
+    return mScaler.Scale(frame->data, frame->linesize, frame->width, frame->height,
+                         AVPixelFormat(frame->format), layout.data, layout.linesize, int(width),
+                         int(std::abs(height)), format.pixels);
 }
 
 HRESULT CDecoderFilter::SendPicture(const SOutgoing& picture)
@@ -693,7 +628,7 @@ HRESULT CDecoderFilter::SendPicture(const SOutgoing& picture)
         sample->Release();
         return E_UNEXPECTED;
     }
-    if (!Convert(picture.frame, *format, header->biWidth, header->biHeight, buffer, size))
+    if (!Convert(picture.frame, *format, header->biWidth, header->biHeight, buffer))
     {
         sample->Release();
         return E_OUTOFMEMORY;

@@ -13,6 +13,7 @@
 // the same filter, given its role by IDMOWrapperFilter::Init. Internal to the dshow library.
 
 #include "dshow/base/TransformFilter.h"
+#include "dshow/filters/PictureScaler.h"
 
 #include <condition_variable>
 #include <deque>
@@ -25,7 +26,6 @@ extern "C"
 #include <libavcodec/avcodec.h>
 }
 
-struct SwsContext;
 struct SVideoFormat;
 struct SwrContext;
 
@@ -104,8 +104,7 @@ private:
     void Deliverer();
     HRESULT SendPicture(const SOutgoing& picture);
     // The picture into a buffer of the output format; on the delivery thread.
-    bool Convert(const AVFrame* frame, const SVideoFormat& format, LONG width, LONG height, BYTE* buffer,
-                 LONG size);
+    bool Convert(const AVFrame* frame, const SVideoFormat& format, LONG width, LONG height, BYTE* buffer);
     HRESULT DeliverSound(AVFrame* frame);
     HRESULT DeliverPcm(const uint8_t* bytes, int samples);
     void ResetTiming();
@@ -115,9 +114,7 @@ private:
     AVCodecParameters* mParameters = nullptr; // of the input type
     AVCodecContext* mContext = nullptr;
     AVFrame* mFrame = nullptr;
-    SwsContext* mScaler = nullptr; // the delivery thread's, for pictures of these sizes and formats
-    int mScalerFrom[3] = {};
-    int mScalerTo[3] = {};
+    CPictureScaler mScaler; // the delivery thread's
     SwrContext* mResampler = nullptr;
     int mResamplerRate = 0;
     int mResamplerFormat = -1;

@@ -9,7 +9,6 @@ extern "C"
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -84,8 +83,6 @@ CVideoEncoder::~CVideoEncoder()
 void CVideoEncoder::Close()
 {
     avcodec_free_context(&mContext);
-    sws_freeContext(mScaler);
-    mScaler = nullptr;
     av_frame_free(&mFrame);
     mInputFormat = nullptr;
 }
@@ -129,15 +126,9 @@ HRESULT CVideoEncoder::Open(const SVideoEncoding& settings, const AM_MEDIA_TYPE&
         mContext->global_quality = int(quantiser * FF_QP2LAMBDA + 0.5);
     }
     mContext->codec_tag = settings.fourcc;
-    mContext->thread_count = 0;
+    mContext->thread_count = kFfmpegThreads ? 0 : 1;
     mContext->thread_type = FF_THREAD_SLICE;
-    // DV keeps the sampling of its broadcast system: 4:1:1 for 525 lines, 4:2:0 for 625.
-    if (codec->id == AV_CODEC_ID_DVVIDEO)
-        mContext->pix_fmt = height == 576 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUV411P;
-    else if (codec->pix_fmts)
-        mContext->pix_fmt = avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, format->pixels, 0, nullptr);
-    else
-        mContext->pix_fmt = AV_PIX_FMT_YUV420P;
+    mContext->pix_fmt = PixelsOf(settings.encoder, height, format->pixels);
     if (avcodec_open2(mContext, codec, nullptr) < 0)
     {
         Close();
@@ -161,18 +152,27 @@ HRESULT CVideoEncoder::Open(const SVideoEncoding& settings, const AM_MEDIA_TYPE&
     const bool bottomUp = format->rgb && header->biHeight > 0;
     mDirect = format->pixels == mContext->pix_fmt && !bottomUp && width == mInputWidth &&
               height == std::abs(mInputHeight);
-    if (!mDirect)
+    if (!mDirect && av_frame_get_buffer(mFrame, 0) < 0)
     {
-        mScaler =
-            sws_getContext(int(mInputWidth), int(std::abs(mInputHeight)), format->pixels, mContext->width,
-                           mContext->height, mContext->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
-        if (!mScaler || av_frame_get_buffer(mFrame, 0) < 0)
-        {
-            Close();
-            return E_OUTOFMEMORY;
-        }
+        Close();
+        return E_OUTOFMEMORY;
     }
     return S_OK;
+}
+
+AVPixelFormat CVideoEncoder::PixelsOf(const char* encoder, LONG height, AVPixelFormat input)
+{
+    const AVCodec* codec = encoder ? avcodec_find_encoder_by_name(encoder) : nullptr;
+    if (!codec)
+        return AV_PIX_FMT_NONE;
+    // DV keeps the sampling of its broadcast system: 4:1:1 for 525 lines, 4:2:0 for 625.
+    if (codec->id == AV_CODEC_ID_DVVIDEO)
+        return height == 576 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUV411P;
+    if (!codec->pix_fmts)
+        return AV_PIX_FMT_YUV420P;
+    if (input == AV_PIX_FMT_NONE)
+        return codec->pix_fmts[0];
+    return avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, input, 0, nullptr);
 }
 
 HRESULT CVideoEncoder::OutputType(CMediaType* type) const
@@ -199,10 +199,11 @@ HRESULT CVideoEncoder::Encode(const BYTE* picture, LONG length, int64_t pts, CPa
     }
     else
     {
-        if (av_frame_make_writable(mFrame) < 0)
+        if (av_frame_make_writable(mFrame) < 0 ||
+            !mScaler.Scale(layout.data, layout.linesize, int(mInputWidth), int(std::abs(mInputHeight)),
+                           mInputFormat->pixels, mFrame->data, mFrame->linesize, mContext->width,
+                           mContext->height, mContext->pix_fmt))
             return E_OUTOFMEMORY;
-        sws_scale(mScaler, layout.data, layout.linesize, 0, int(std::abs(mInputHeight)), mFrame->data,
-                  mFrame->linesize);
     }
     mFrame->pts = pts;
     // A fixed quantiser is read from each picture.

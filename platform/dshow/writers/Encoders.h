@@ -8,15 +8,20 @@
 
 #include "dshow/base/MediaType.h"
 #include "dshow/Errors.h"
+#include "dshow/filters/PictureScaler.h"
 
 #include <vector>
+
+extern "C"
+{
+#include <libavutil/pixfmt.h>
+}
 
 struct AVAudioFifo;
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
 struct SwrContext;
-struct SwsContext;
 struct SVideoFormat;
 
 // Owned packets, freed with the list.
@@ -61,6 +66,9 @@ public:
     // VFW_E_TYPE_NOT_ACCEPTED when the input is not an uncompressed picture type or the encoder refuses its
     // size or rate.
     HRESULT Open(const SVideoEncoding& settings, const AM_MEDIA_TYPE& input);
+    // The pixel format the encoder takes pictures of that height in (for the input it is given, the best
+    // of its formats).
+    static AVPixelFormat PixelsOf(const char* encoder, LONG height, AVPixelFormat input = AV_PIX_FMT_NONE);
     void Close();
     bool IsOpen() const { return mContext != nullptr; }
     AVCodecContext* Context() const { return mContext; }
@@ -75,7 +83,7 @@ public:
 
 private:
     AVCodecContext* mContext = nullptr;
-    SwsContext* mScaler = nullptr;
+    CPictureScaler mScaler;
     AVFrame* mFrame = nullptr;
     const SVideoFormat* mInputFormat = nullptr;
     LONG mInputWidth = 0;

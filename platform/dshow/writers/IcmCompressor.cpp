@@ -148,9 +148,38 @@ SVideoEncoding CIcmCompressor::Settings(LONG width, LONG height) const
     return settings;
 }
 
+HRESULT CIcmCompressor::CheckConnect(PIN_DIRECTION direction, IPin* pin)
+{
+    if (direction != PINDIR_INPUT)
+        return S_OK;
+    mUpstreamOffersNative = false;
+    IEnumMediaTypes* types = nullptr;
+    if (FAILED(pin->EnumMediaTypes(&types)) || !types)
+        return S_OK;
+    AM_MEDIA_TYPE* type = nullptr;
+    while (!mUpstreamOffersNative && types->Next(1, &type, nullptr) == S_OK && type)
+    {
+        mUpstreamOffersNative = TakesAsItIs(*type);
+        DeleteMediaType(type);
+        type = nullptr;
+    }
+    types->Release();
+    return S_OK;
+}
+
+bool CIcmCompressor::TakesAsItIs(const AM_MEDIA_TYPE& type) const
+{
+    const SVideoFormat* format = UMediaFormats::VideoFormatOf(type);
+    const BITMAPINFOHEADER* header = UMediaFormats::BitmapHeaderOf(type);
+    return format && header && !(format->rgb && header->biHeight > 0) &&
+           format->pixels == CVideoEncoder::PixelsOf(mCodec->encoder, std::abs(header->biHeight));
+}
+
 HRESULT CIcmCompressor::CheckInputType(const CMediaType* type)
 {
     if (*type->Type() != MEDIATYPE_Video || !UMediaFormats::VideoFormatOf(*type))
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    if (mUpstreamOffersNative && !TakesAsItIs(*type))
         return VFW_E_TYPE_NOT_ACCEPTED;
     // What the encoder takes is known best by asking it.
     CVideoEncoder probe;
@@ -171,7 +200,10 @@ HRESULT CIcmCompressor::CompleteConnect(PIN_DIRECTION direction, IPin*)
 HRESULT CIcmCompressor::BreakConnect(PIN_DIRECTION direction)
 {
     if (direction == PINDIR_INPUT)
+    {
         mOutputType = CMediaType();
+        mUpstreamOffersNative = false;
+    }
     return S_OK;
 }
 

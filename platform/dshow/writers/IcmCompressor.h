@@ -62,6 +62,7 @@ public:
     HRESULT CheckTransform(const CMediaType* in, const CMediaType* out) override;
     HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
     HRESULT GetMediaType(int position, CMediaType* type) override;
+    HRESULT CheckConnect(PIN_DIRECTION direction, IPin* pin) override;
     HRESULT CompleteConnect(PIN_DIRECTION direction, IPin* receivePin) override;
     HRESULT BreakConnect(PIN_DIRECTION direction) override;
     HRESULT StartStreaming() override;
@@ -85,12 +86,18 @@ private:
     BOOL CreatePins() override;
 
     SVideoEncoding Settings(LONG width, LONG height) const;
+    // The pictures of the type go to the encoder without a conversion.
+    bool TakesAsItIs(const AM_MEDIA_TYPE& type) const;
     HRESULT Deliver(CPacketList& packets);
 
     const SVideoCodec* mCodec;
     std::mutex mSettingsLock;
     double mQuality = kDefaultQuality;
     LONG mKeyFrameRate = kDefaultKeyFrameRate;
+
+    // Of the pictures the upstream pin offers, those the encoder takes as they are are taken when there
+    // are any: a conversion less. Set while the input connects.
+    bool mUpstreamOffersNative = false;
 
     CVideoEncoder mEncoder; // under the streaming lock while streaming
     CMediaType mOutputType; // once the input is connected

@@ -368,13 +368,15 @@ STDMETHODIMP CMux::Pause()
         mFrames = 0;
         mFailed = false;
         InterleavingMode mode;
+        REFERENCE_TIME window;
         {
             CAutoLock settings(&mSettingsLock);
             mode = mMode;
+            window = mInterleave;
         }
         if (!streams.empty())
         {
-            HRESULT hr = mCore.Start(this, streams, mode != INTERLEAVE_NONE);
+            HRESULT hr = mCore.Start(this, streams, mode != INTERLEAVE_NONE, window);
             if (FAILED(hr))
                 return hr;
         }

@@ -16,6 +16,8 @@ extern "C"
 namespace
 {
 const AVRational kUnits{1, int(UNITS)};
+// How long a stream that runs ahead waits for the others to move.
+const std::chrono::seconds kPatience{1};
 } // namespace
 
 CMuxCore::CMuxCore(const char* format, bool seekable, int bufferSize, bool whole)
@@ -45,6 +47,9 @@ bool CMuxCore::Carries(const char* format, const AVCodecParameters* parameters)
 
 void CMuxCore::Free()
 {
+    // Writers waiting for the file's other streams give up.
+    ++mFile;
+    mProgress.notify_all();
     // What was written stays known until the next file starts.
     mLastWritten = Written();
     for (SStream& stream : mStreams)
@@ -67,7 +72,8 @@ void CMuxCore::Free()
     mSize = 0;
 }
 
-HRESULT CMuxCore::Start(IMuxOutput* output, const std::vector<SMuxStream>& streams, bool interleaved)
+HRESULT CMuxCore::Start(IMuxOutput* output, const std::vector<SMuxStream>& streams, bool interleaved,
+                        REFERENCE_TIME window)
 {
     std::lock_guard<std::mutex> guard(mLock);
     Free();
@@ -111,6 +117,7 @@ HRESULT CMuxCore::Start(IMuxOutput* output, const std::vector<SMuxStream>& strea
     mLastWritten = 0;
     mOutput = output;
     mInterleaved = interleaved;
+    mWindow = window;
     return S_OK;
 }
 
@@ -123,11 +130,26 @@ void CMuxCore::Abandon()
 HRESULT CMuxCore::Write(int stream, const BYTE* data, LONG length, REFERENCE_TIME start, REFERENCE_TIME stop,
                         bool key)
 {
-    std::lock_guard<std::mutex> guard(mLock);
+    std::unique_lock<std::mutex> lock(mLock);
     if (!mContext || stream < 0 || size_t(stream) >= mStreams.size())
         return E_UNEXPECTED;
     if (FAILED(mError))
         return mError;
+    if (mInterleaved && start >= 0)
+    {
+        // A stream that runs ahead of the others waits for them, so that what the file cannot take yet
+        // stays upstream. A wait in which nothing moved ends it: a stream that sends nothing never holds
+        // the others for good.
+        const unsigned file = mFile;
+        while (RunsAhead(stream, start))
+        {
+            const unsigned moves = mMoves;
+            if (mProgress.wait_for(lock, kPatience) == std::cv_status::timeout && moves == mMoves)
+                break;
+            if (mFile != file || !mContext)
+                return VFW_E_WRONG_STATE;
+        }
+    }
     SStream& state = mStreams[size_t(stream)];
     if (state.ended || mComplete)
         return VFW_E_SAMPLE_REJECTED_EOS;
@@ -148,6 +170,9 @@ HRESULT CMuxCore::Write(int stream, const BYTE* data, LONG length, REFERENCE_TIM
     }
     stop = std::max(stop, start);
     state.next = stop;
+    state.frontier = std::max(state.frontier, start);
+    ++mMoves;
+    mProgress.notify_all();
     SQueued queued{packet, start, stop};
     if (!mInterleaved)
         return WriteQueued(stream, queued);
@@ -222,6 +247,8 @@ HRESULT CMuxCore::EndStream(int stream, bool* complete)
     if (!mContext || stream < 0 || size_t(stream) >= mStreams.size())
         return E_UNEXPECTED;
     mStreams[size_t(stream)].ended = true;
+    ++mMoves;
+    mProgress.notify_all();
     HRESULT hr = Drain(false);
     if (FAILED(hr))
         return hr;
@@ -250,6 +277,14 @@ HRESULT CMuxCore::EndStream(int stream, bool* complete)
     mComplete = true;
     *complete = true;
     return S_OK;
+}
+
+bool CMuxCore::RunsAhead(int stream, REFERENCE_TIME start) const
+{
+    for (size_t i = 0; i < mStreams.size(); ++i)
+        if (int(i) != stream && !mStreams[i].ended && start - mStreams[i].frontier > mWindow)
+            return true;
+    return false;
 }
 
 REFERENCE_TIME CMuxCore::WrittenTime()

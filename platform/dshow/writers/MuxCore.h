@@ -9,6 +9,7 @@
 
 #include "dshow/MediaTypes.h"
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -50,7 +51,9 @@ public:
     static bool Carries(const char* format, const AVCodecParameters* parameters);
 
     // Starts a file: the streams (the parameters copied), in order. A started file is dropped first.
-    HRESULT Start(IMuxOutput* output, const std::vector<SMuxStream>& streams, bool interleaved);
+    // Interleaved, a stream more than the window ahead of the slowest other waits for it in Write.
+    HRESULT Start(IMuxOutput* output, const std::vector<SMuxStream>& streams, bool interleaved,
+                  REFERENCE_TIME window = UNITS);
     // Drops the file without a trailer.
     void Abandon();
 
@@ -76,8 +79,9 @@ private:
     {
         std::deque<SQueued> queue;
         bool ended = false;
-        REFERENCE_TIME written = 0; // the end of the last packet written
-        REFERENCE_TIME next = 0;    // where an untimed packet starts
+        REFERENCE_TIME written = 0;  // the end of the last packet written
+        REFERENCE_TIME next = 0;     // where an untimed packet starts
+        REFERENCE_TIME frontier = 0; // the latest start that came
         int64_t lastDts = -1;
     };
 
@@ -88,6 +92,9 @@ private:
     HRESULT WriteQueued(int stream, SQueued& queued);
     HRESULT Drain(bool all);
     REFERENCE_TIME Written() const;
+    // Whether a packet of the stream starting then is more than the window ahead of another stream that
+    // has not ended.
+    bool RunsAhead(int stream, REFERENCE_TIME start) const;
     void Free();
 
     const char* const mFormat;
@@ -95,6 +102,10 @@ private:
     const int mBufferSize;
     const bool mWhole;
     std::mutex mLock;
+    std::condition_variable mProgress; // a stream moved, ended, or the file went
+    unsigned mMoves = 0;
+    unsigned mFile = 0; // counts the files started and dropped
+    REFERENCE_TIME mWindow = UNITS;
     AVFormatContext* mContext = nullptr;
     AVIOContext* mIo = nullptr;
     IMuxOutput* mOutput = nullptr;

@@ -164,6 +164,17 @@ std::string FirstPictureBgr(const std::string& path)
     return output;
 }
 
+bool DecodeFirstPicture(const std::string& path, std::vector<unsigned char>* pixels)
+{
+    std::string output;
+    if (!RunForOutput({"ffmpeg", "-v", "error", "-nostdin", "-i", path, "-frames:v", "1", "-f", "rawvideo",
+                       "-pix_fmt", "bgr0", "-"},
+                      &output))
+        return false;
+    pixels->assign(output.begin(), output.end());
+    return !pixels->empty();
+}
+
 std::string TestMedia(const char* name)
 {
     const char* folder = std::getenv("FELDANA_TEST_MEDIA");

@@ -33,6 +33,9 @@ struct SProbedFile
 // Runs ffprobe on the file (decoding every frame); false when it cannot.
 bool ProbeMedia(const std::string& path, SProbedFile* probed);
 
+// The file's first picture as ffmpeg decodes it, 32-bit BGRx top line first; false when it cannot.
+bool DecodeFirstPicture(const std::string& path, std::vector<unsigned char>* pixels);
+
 // The first picture of the file as ffmpeg decodes it: 24-bit BGR, top row first.
 std::string FirstPictureBgr(const std::string& path);
 

@@ -100,6 +100,22 @@ TEST_F(CompressorTest, TheCategoriesListTheCodecsOfThisMachineUnderWindowsNames)
     EXPECT_EQ(Compressors(CLSID_AudioCompressorCategory), expectedAudio);
 }
 
+// The mean difference of the colours of a source picture (bottom-up 32-bit RGB) and a decoded one
+// (top-down): 0 for the same picture, about 100 for unrelated ones.
+double PictureDifference(const std::vector<BYTE>& source, const std::vector<unsigned char>& decoded,
+                         LONG width, LONG height)
+{
+    if (decoded.size() != source.size())
+        return 255.0;
+    double sum = 0;
+    for (LONG y = 0; y < height; ++y)
+        for (LONG x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(int(source[size_t(((height - 1 - y) * width + x) * 4 + c)]) -
+                                int(decoded[size_t((y * width + x) * 4 + c)]));
+    return sum / (double(width) * height * 3);
+}
+
 struct SVideoCase
 {
     const char16_t* compressor;
@@ -155,6 +171,12 @@ TEST_P(VideoCompressorTest, WritesAnAviThatReadsBack)
     EXPECT_EQ(video->width, row.width);
     EXPECT_EQ(video->height, row.height);
     EXPECT_EQ(video->frames, row.frames);
+    // The pictures are the ones that went in, give or take what the codec loses.
+    std::vector<unsigned char> decoded;
+    ASSERT_TRUE(DecodeFirstPicture(path, &decoded));
+    EXPECT_LT(PictureDifference(PatternFrames(row.width, row.height, 1, row.frame)[0].data, decoded,
+                                row.width, row.height),
+              20.0);
     EXPECT_NEAR(probed.duration, double(row.frames * row.frame) / UNITS, 0.002);
     // Every picture on its frame (MPEG-1's decoder leaves one picture of an AVI file without a time).
     EXPECT_GE(video->frameTimes.size(), size_t(row.frames - 1));
