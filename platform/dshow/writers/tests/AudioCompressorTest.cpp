@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SAudioCase{u"MPEG Layer-3", "wav", 22050, 1, 32000, 0, "mp3"},
                       SAudioCase{u"Windows Media Audio V2", "avi", 44100, 2, 128000, 0, "wmav2"},
                       SAudioCase{u"AC-3 ACM Codec", "wav", 48000, 2, 192000, 0, "ac3"},
-                      SAudioCase{u"Vorbis Encoder", "ogg", 44100, 2, 128000, 0, "vorbis"}),
+                      SAudioCase{u"Vorbis Encoder", "ogg", 44100, 2, 128000, 0, "vorbis"},
+                      SAudioCase{u"Vorbis Encoder", "avi", 22050, 1, 48000, 0, "vorbis"}),
     [](const ::testing::TestParamInfo<SAudioCase>& info)
     { return std::string(info.param.codec) + "_" + std::to_string(info.param.rate); });
 

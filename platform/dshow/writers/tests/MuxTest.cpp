@@ -9,11 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
+
+extern char** environ;
 
 namespace
 {
@@ -146,6 +152,49 @@ TEST_F(MuxTest, AnExportStoppedHalfWayLeavesTheFileThatWasThere)
     text << std::ifstream(target).rdbuf();
     EXPECT_EQ(text.str(), "the film of yesterday");
     EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 1);
+}
+
+// Run by the test below in a process of its own, which it kills while the file is being written.
+TEST_F(MuxTest, DISABLED_WritesWithoutEnd)
+{
+    const char* target = std::getenv("FELDANA_TEST_TARGET");
+    ASSERT_NE(target, nullptr);
+    SAviGraph avi(target, 10, true);
+    ASSERT_EQ(avi.Connect(), S_OK);
+    ASSERT_EQ(avi.graph.Control()->Run(), S_OK);
+    for (int i = 0; i < 600; ++i) // killed long before
+        Sleep(50);
+}
+
+TEST_F(MuxTest, AnExportKilledHalfWayLeavesTheFileThatWasThere)
+{
+    const fs::path target = mFolder / "kept.avi";
+    std::ofstream(target) << "the film of yesterday";
+    ::setenv("FELDANA_TEST_TARGET", target.c_str(), 1);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const char* argv[] = {self.c_str(), "--gtest_filter=MuxTest.DISABLED_WritesWithoutEnd",
+                          "--gtest_also_run_disabled_tests", nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    ::unsetenv("FELDANA_TEST_TARGET");
+    // Until the new file beside the target holds a good part of a file.
+    auto written = [&]
+    {
+        for (const auto& entry : fs::directory_iterator(mFolder))
+            if (entry.path() != target && fs::file_size(entry.path()) > 200000)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 400 && !written(); ++i)
+        Sleep(25);
+    EXPECT_TRUE(written());
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    std::stringstream text;
+    text << std::ifstream(target).rdbuf();
+    EXPECT_EQ(text.str(), "the film of yesterday");
 }
 
 TEST_F(MuxTest, TheWavMuxTellsTheTimePassed)
