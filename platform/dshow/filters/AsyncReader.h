@@ -29,8 +29,10 @@ public:
     HRESULT CheckMediaType(const CMediaType* type) override;
     HRESULT GetMediaType(int position, CMediaType* type) override;
 
-    STDMETHODIMP BeginFlush() override { return E_UNEXPECTED; }
-    STDMETHODIMP EndFlush() override { return E_UNEXPECTED; }
+    // IAsyncReader's flush (an output pin receives no IPin flush): queued requests come back at once,
+    // failed with VFW_E_WRONG_STATE, and new ones are refused until it ends.
+    STDMETHODIMP BeginFlush() override { return FlushRequests(true); }
+    STDMETHODIMP EndFlush() override { return FlushRequests(false); }
     STDMETHODIMP Notify(IBaseFilter*, Quality) override { return E_NOTIMPL; }
 
     // IAsyncReader. Sample times of a request are byte positions times UNITS, as the interface has them.
@@ -41,10 +43,10 @@ public:
     STDMETHODIMP SyncReadAligned(IMediaSample* sample) override;
     STDMETHODIMP SyncRead(LONGLONG position, LONG length, BYTE* buffer) override;
     STDMETHODIMP Length(LONGLONG* total, LONGLONG* available) override;
-    // IAsyncReader's flush: queued requests come back at once, failed with VFW_E_WRONG_STATE.
-    HRESULT FlushRequests(bool begin);
 
 private:
+    HRESULT FlushRequests(bool begin);
+
     struct SRequest
     {
         IMediaSample* sample; // referenced while queued
