@@ -74,6 +74,16 @@ CWmProfile* CWmProfile::Clone()
 
 void CWmProfile::MakeVideoOnly()
 {
+    KeepOnly(WMMEDIATYPE_Video);
+}
+
+void CWmProfile::MakeAudioOnly()
+{
+    KeepOnly(WMMEDIATYPE_Audio);
+}
+
+void CWmProfile::KeepOnly(REFGUID wanted)
+{
     DWORD count = 0;
     if (!mProfile || FAILED(mProfile->GetStreamCount(&count)))
         return;
@@ -85,7 +95,7 @@ void CWmProfile::MakeVideoOnly()
         if (FAILED(mProfile->GetStream(i, &stream)) || !stream)
             continue;
         GUID kind = GUID_NULL;
-        if (SUCCEEDED(stream->GetStreamType(&kind)) && kind != WMMEDIATYPE_Video)
+        if (SUCCEEDED(stream->GetStreamType(&kind)) && kind != wanted)
             others.push_back(i);
         stream->Release();
     }
@@ -105,5 +115,13 @@ CWmProfile* CWmProfile::CloneVideoOnly()
     CWmProfile* clone = Clone();
     if (clone)
         clone->MakeVideoOnly();
+    return clone;
+}
+
+CWmProfile* CWmProfile::CloneAudioOnly()
+{
+    CWmProfile* clone = Clone();
+    if (clone)
+        clone->MakeAudioOnly();
     return clone;
 }

@@ -33,11 +33,16 @@ public:
     // A new, independent profile of the same content and version (through the profile's text form); the
     // caller owns it. Null when a step fails.
     CWmProfile* Clone();
-    // Removes every stream that is not video from this profile; the facts read earlier stay.
+    // Removes every stream that is not video (or not audio) from this profile; the facts read earlier stay.
     void MakeVideoOnly();
+    void MakeAudioOnly();
     CWmProfile* CloneVideoOnly();
+    CWmProfile* CloneAudioOnly();
 
 private:
+    // Removes every stream whose kind can be read and is another.
+    void KeepOnly(REFGUID kind);
+
     IWMProfileManager* mManager;
     IWMProfile* mProfile;
     unsigned short mVersion;

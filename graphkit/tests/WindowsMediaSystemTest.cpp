@@ -136,6 +136,10 @@ TEST_F(WindowsMediaSystemTest, APicturesOnlyCopyLeavesTheListedProfileAndOutlive
         EXPECT_EQ(copy->GetVersion(), 8);
         EXPECT_EQ(copy->GetName(), listed->GetName());
         EXPECT_TRUE(copy->HasAudio()); // its facts were read before the sound went
+        std::unique_ptr<CWmProfile> sound(listed->CloneAudioOnly());
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(StreamKinds(sound->GetProfile()), (std::vector<GUID>{WMMEDIATYPE_Audio}));
+        EXPECT_EQ(StreamKinds(listed->GetProfile()).size(), 2u);
 
         // Made pictures only in place, the facts stay as they were read.
         std::unique_ptr<CWmProfile> other(listed->Clone());
@@ -157,6 +161,7 @@ TEST_F(WindowsMediaSystemTest, AProfileWithoutManagerCannotBeCopied)
     EXPECT_FALSE(lone.HasVideo());
     EXPECT_EQ(lone.Clone(), nullptr);
     EXPECT_EQ(lone.CloneVideoOnly(), nullptr);
+    EXPECT_EQ(lone.CloneAudioOnly(), nullptr);
     lone.MakeVideoOnly(); // nothing to do
     CDirectShowSystem plain;
     EXPECT_EQ(plain.GetProfileCount(), 0);
