@@ -17,6 +17,33 @@ void SafeRelease(I*& pointer)
     pointer = nullptr;
 }
 
+// A wrapper (or stage) released and deleted, and the pointer cleared; null does nothing.
+template <typename T>
+void ReleaseAndDelete(T*& wrapper)
+{
+    if (!wrapper)
+        return;
+    wrapper->Release();
+    delete wrapper;
+    wrapper = nullptr;
+}
+
+// A wrapper made once and created; when its filter cannot be created it is deleted again. Null then.
+template <typename T, typename TGraph>
+T* MakeCreated(T*& wrapper, TGraph* graph, const char* name)
+{
+    if (!wrapper)
+    {
+        wrapper = new T(graph, name);
+        if (!wrapper->Create())
+        {
+            delete wrapper;
+            wrapper = nullptr;
+        }
+    }
+    return wrapper;
+}
+
 // The object's interface (referenced), or null.
 template <typename I>
 I* QueryFor(IUnknown* object)

@@ -1,5 +1,6 @@
 #include "graphkit/FileInputFilters.h"
 
+#include "graphkit/ComUtils.h"
 #include "graphkit/DecoderFilter.h"
 #include "graphkit/FileSourceFilter.h"
 #include "graphkit/FilterUtils.h"
@@ -7,18 +8,10 @@
 #include "graphkit/PinFormats.h"
 #include "graphkit/SplitterFilter.h"
 
+using graphkit::ReleaseAndDelete;
+
 namespace
 {
-template <typename T>
-void ReleaseAndDelete(T*& wrapper)
-{
-    if (!wrapper)
-        return;
-    wrapper->Release();
-    delete wrapper;
-    wrapper = nullptr;
-}
-
 template <typename T>
 void ReleaseOf(T* wrapper)
 {

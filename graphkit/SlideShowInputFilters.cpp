@@ -1,5 +1,6 @@
 #include "graphkit/SlideShowInputFilters.h"
 
+#include "graphkit/ComUtils.h"
 #include "graphkit/FileInputFilters.h"
 
 CSlideShowInputFilters::CSlideShowInputFilters(CDirectShowGraph* graph)
@@ -18,11 +19,7 @@ bool CSlideShowInputFilters::CreateFilters()
         return false;
     if (mAudioFile.IsEmpty())
         return true;
-    if (mSoundTrack)
-    {
-        mSoundTrack->Release();
-        delete mSoundTrack;
-    }
+    graphkit::ReleaseAndDelete(mSoundTrack);
     mSoundTrack = UFiltersUtils::TestFileInputFilters(mGraph, mAudioFile, mAudioFileSplitterType,
                                                       VideoTypeNone, mAudioFileAudioType);
     return mSoundTrack != nullptr;
@@ -30,12 +27,7 @@ bool CSlideShowInputFilters::CreateFilters()
 
 void CSlideShowInputFilters::Release()
 {
-    if (mSoundTrack)
-    {
-        mSoundTrack->Release();
-        delete mSoundTrack;
-        mSoundTrack = nullptr;
-    }
+    graphkit::ReleaseAndDelete(mSoundTrack);
     mSlideShow.Release();
 }
 

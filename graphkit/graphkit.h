@@ -3,6 +3,8 @@
 // graphkit's public headers in one include.
 
 #include "graphkit/AudioFileHandler.h"
+#include "graphkit/AudioOutputFilter.h"
+#include "graphkit/AudioWriterAdministrator.h"
 #include "graphkit/CaptureScreenFilter.h"
 #include "graphkit/DirectShowAdministrator.h"
 #include "graphkit/DirectShowFilter.h"
@@ -11,6 +13,7 @@
 #include "graphkit/DirectShowUtils.h"
 #include "graphkit/DirectShowWindow.h"
 #include "graphkit/EncoderFilter.h"
+#include "graphkit/EncoderOutputFilter.h"
 #include "graphkit/Export.h"
 #include "graphkit/FileInputFilters.h"
 #include "graphkit/FileSinkFilter.h"
@@ -27,6 +30,7 @@
 #include "graphkit/OutputFilter.h"
 #include "graphkit/PinFormats.h"
 #include "graphkit/PulseRegulatorWrapper.h"
+#include "graphkit/RendererOutputFilter.h"
 #include "graphkit/Resource.h"
 #include "graphkit/SinkFilter.h"
 #include "graphkit/SlideShowFilter.h"
@@ -34,4 +38,6 @@
 #include "graphkit/SlideShowInputFilters.h"
 #include "graphkit/SplitterFilter.h"
 #include "graphkit/TeeFilter.h"
+#include "graphkit/VideoOutputFilter.h"
 #include "graphkit/VideoScalerWrapper.h"
+#include "graphkit/VideoWriterAdministrator.h"

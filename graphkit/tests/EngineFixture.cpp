@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include "graphkit/DirectShowAdministrator.h"
+
 #include "win32/Module.h"
 #include "win32/UserFolders.h"
 
@@ -49,4 +51,53 @@ std::string OutputFolder(const CTemporaryHome& home)
     std::string folder = home.Folder() + "/output";
     ::mkdir(folder.c_str(), 0700);
     return folder;
+}
+
+std::string ProbeEntry(const std::string& file, const char* kind, const char* entry)
+{
+    std::vector<std::string> arguments{"ffprobe", "-v", "error", "-of", "default=nw=1:nk=1"};
+    if (std::string(kind) == "format")
+        arguments.insert(arguments.end(), {"-show_entries", std::string("format=") + entry});
+    else
+        arguments.insert(arguments.end(), {"-select_streams", std::string(kind) + ":0", "-show_entries",
+                                           std::string("stream=") + entry});
+    arguments.push_back(file);
+    std::string output;
+    if (!RunForOutput(arguments, &output))
+        return "";
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+        output.pop_back();
+    return output;
+}
+
+CTaskWindow::CTaskWindow()
+{
+    EXPECT_TRUE(mWindow.CreateEx(0, nullptr, "Task", WS_POPUP, 0, 0, 16, 16, nullptr, nullptr));
+}
+
+CTaskWindow::~CTaskWindow()
+{
+    mWindow.DestroyWindow();
+}
+
+bool CTaskWindow::RunToCompletion(CDirectShowAdministrator& task, int seconds,
+                                  const std::function<void()>& polling)
+{
+    task.SetVideoWindow(&mWindow);
+    if (!task.Create())
+        return false;
+    CRecorder recorder;
+    task.AddListener(&recorder);
+    if (!task.Play())
+        return false;
+    const bool completed = PumpUntil(
+        [&]
+        {
+            if (polling)
+                polling();
+            return recorder.Count(MessageGraphComplete) > 0;
+        },
+        seconds);
+    task.RemoveListener(&recorder);
+    return completed;
 }

@@ -7,11 +7,15 @@
 #include "GraphFixture.h"
 
 #include "graphkit/ComUtils.h"
+#include "graphkit/DirectShowWindow.h"
 
 #include "dshow/filters/tests/MediaProbe.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
+
+class CDirectShowAdministrator;
 
 // A registry store of the test's own with the filter modules of the program's library folder registered
 // (all four unless others are named).
@@ -27,3 +31,27 @@ std::string Clip(const char* name);
 
 // A new empty folder under the test's home for the files a test writes.
 std::string OutputFolder(const CTemporaryHome& home);
+
+// One entry of ffprobe's first stream of a kind ("v", "a") of a file, or of the format ("format"), as
+// text; "" when ffprobe cannot tell.
+std::string ProbeEntry(const std::string& file, const char* kind, const char* entry);
+
+// A hidden window that takes a task's graph events, and the running of a task to its completion.
+class CTaskWindow
+{
+public:
+    CTaskWindow();
+    ~CTaskWindow();
+    CTaskWindow(const CTaskWindow&) = delete;
+    CTaskWindow& operator=(const CTaskWindow&) = delete;
+
+    CDirectShowWindow* Window() { return &mWindow; }
+    // Builds the task with this window, plays it and pumps the UI thread's messages until the task
+    // reports its completion (true) or the time passed; each pass through the loop calls polling (the
+    // progress dialog's reading, say) while the task runs. The task is left as it is.
+    bool RunToCompletion(CDirectShowAdministrator& task, int seconds = 60,
+                         const std::function<void()>& polling = nullptr);
+
+private:
+    CDirectShowWindow mWindow;
+};

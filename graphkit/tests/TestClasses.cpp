@@ -74,8 +74,13 @@ std::function<IUnknown*()> MakerOf(REFCLSID clsid)
         return [] { return static_cast<IUnknown*>(static_cast<IBaseFilter*>(CTestSource::Create())); };
     if (clsid == CLSID_GraphTestSink)
         return [] { return static_cast<IUnknown*>(static_cast<IBaseFilter*>(CTestSink::Create())); };
-    if (clsid == CLSID_GraphTestTransform)
-        return [] { return static_cast<IUnknown*>(static_cast<IBaseFilter*>(CIncrementFilter::Create())); };
+    for (const CLSID* transform :
+         {&CLSID_GraphTestTransform, &CLSID_GraphTestRgbTransform, &CLSID_GraphTestRefusingTransform})
+        if (clsid == *transform)
+            return [transform] {
+                return static_cast<IUnknown*>(
+                    static_cast<IBaseFilter*>(CIncrementFilter::Create(*transform)));
+            };
     for (const STestCompressor& compressor : TestCompressors())
         if (clsid == compressor.filter)
             return [&compressor] {
@@ -97,7 +102,8 @@ HRESULT STDAPICALLTYPE TestClassObject(REFCLSID clsid, REFIID iid, LPVOID* objec
 }
 } // namespace
 
-CIncrementFilter::CIncrementFilter(REFCLSID clsid) : CTransInPlaceFilter("increment", nullptr, clsid, nullptr)
+CIncrementFilter::CIncrementFilter(REFCLSID clsid)
+    : CTransInPlaceFilter("increment", nullptr, clsid, nullptr), mClassId(clsid)
 {
 }
 
@@ -110,6 +116,9 @@ CIncrementFilter* CIncrementFilter::Create(REFCLSID clsid)
 
 HRESULT CIncrementFilter::CheckInputType(const CMediaType* type)
 {
+    if (mClassId == CLSID_GraphTestRefusingTransform ||
+        (mClassId == CLSID_GraphTestRgbTransform && *type->Subtype() != MEDIASUBTYPE_RGB32))
+        return VFW_E_TYPE_NOT_ACCEPTED;
     return *type->Type() == MEDIATYPE_Video ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 

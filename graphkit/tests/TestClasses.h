@@ -20,6 +20,15 @@ DEFINE_GUID(CLSID_GraphTestSink, 0x6A0F3C11, 0x2B7D, 0x4E58, 0x9C, 0x41, 0x0D, 0
 DEFINE_GUID(CLSID_GraphTestTransform, 0x6A0F3C11, 0x2B7D, 0x4E58, 0x9C, 0x41, 0x0D, 0x8E, 0x5B, 0x2F, 0x7A,
             0x03);
 
+// Transforms that take 32-bit RGB video only, and that take no video at all (compressors of a kind that
+// refuse what they are given).
+// {6A0F3C11-2B7D-4E58-9C41-0D8E5B2F7A04}
+DEFINE_GUID(CLSID_GraphTestRgbTransform, 0x6A0F3C11, 0x2B7D, 0x4E58, 0x9C, 0x41, 0x0D, 0x8E, 0x5B, 0x2F, 0x7A,
+            0x04);
+// {6A0F3C11-2B7D-4E58-9C41-0D8E5B2F7A05}
+DEFINE_GUID(CLSID_GraphTestRefusingTransform, 0x6A0F3C11, 0x2B7D, 0x4E58, 0x9C, 0x41, 0x0D, 0x8E, 0x5B, 0x2F,
+            0x7A, 0x05);
+
 // Adds one to the number of each numbered frame, where the sample is. Pins "Input" and "Output".
 class CIncrementFilter : public CTransInPlaceFilter
 {
@@ -32,6 +41,8 @@ public:
 
 private:
     explicit CIncrementFilter(REFCLSID clsid);
+
+    CLSID mClassId;
 };
 
 // A compressor in a category of the device enumerator, by its instance name ("@device:sw:{category}\name"
