@@ -8,6 +8,7 @@
 #include "graphkit/InternalFilters.h"
 #include "graphkit/MultiplexerFilter.h"
 #include "graphkit/VideoScalerWrapper.h"
+#include "graphkit/WmvWriterFilter.h"
 
 #include "dshow/base/MediaType.h"
 
@@ -176,6 +177,31 @@ bool CMp3OutputFilter::MakeFilters()
 bool CMp3OutputFilter::GetPosition(double& seconds)
 {
     return mWriter && mWriter->GetPassTime(seconds);
+}
+
+bool CWmvAudioOutputFilter::MakeFilters()
+{
+    if (!mWriter)
+    {
+        auto* writer = new CWmvWriterFilter(mGraph, "WMV Writer");
+        writer->SetVideo(false);
+        writer->SetAudio(true);
+        mWriter = writer;
+    }
+    static_cast<CWmvWriterFilter*>(mWriter)->SetProfile(mProfileName);
+    return true;
+}
+
+bool CWmvAudioOutputFilter::Connect(CFilterPin* video, CFilterPin* audio)
+{
+    const bool connected = audio && audio->Connect(mWriter->GetInputPin(), nullptr);
+    PreviewVideo(video);
+    return connected;
+}
+
+bool CWmvAudioOutputFilter::GetPosition(double& seconds)
+{
+    return mWriter && mWriter->GetPosition(seconds);
 }
 
 bool CWavOutputFilter::MakeFilters()

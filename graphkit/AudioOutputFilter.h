@@ -98,6 +98,17 @@ public:
     bool GetPosition(double& seconds) override;
 };
 
+// The "WMV Writer" with the profile, for sound alone.
+class GRAPHKIT_API CWmvAudioOutputFilter : public CAudioOutputFilter
+{
+public:
+    explicit CWmvAudioOutputFilter(CDirectShowGraph* graph) : CAudioOutputFilter(graph) {}
+    bool MakeFilters() override;
+    // The sound straight to the writer (the result), then the preview.
+    bool Connect(CFilterPin* video, CFilterPin* audio) override;
+    bool GetPosition(double& seconds) override;
+};
+
 // "Wav Mux" into the "File Writer".
 class GRAPHKIT_API CWavOutputFilter : public CAudioOutputFilter
 {

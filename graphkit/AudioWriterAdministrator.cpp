@@ -35,6 +35,9 @@ bool CAudioWriterAdministrator::CreateOutputFilters()
         case SplitterTypeMpeg1:
             mOutputStage = new CMp3OutputFilter(mGraph);
             break;
+        case SplitterTypeWindowsMedia:
+            mOutputStage = new CWmvAudioOutputFilter(mGraph);
+            break;
         case SplitterTypeWav:
             mOutputStage = new CWavOutputFilter(mGraph);
             break;

@@ -9,6 +9,7 @@
 #include "graphkit/PinFormats.h"
 #include "graphkit/PulseRegulatorWrapper.h"
 #include "graphkit/VideoScalerWrapper.h"
+#include "graphkit/WmvWriterFilter.h"
 
 CVideoOutputFilter::~CVideoOutputFilter()
 {
@@ -179,4 +180,29 @@ bool CAviVideoOutputFilter::MakeFilters()
 bool CAviVideoOutputFilter::GetPosition(double& seconds)
 {
     return mMultiplexer && mMultiplexer->GetPosition(seconds);
+}
+
+bool CWmvVideoOutputFilter::MakeFilters()
+{
+    if (!mWriter)
+        mWriter = new CWmvWriterFilter(mGraph, "WMV Writer");
+    auto* writer = static_cast<CWmvWriterFilter*>(mWriter);
+    writer->SetVideo(true);
+    writer->SetAudio(mHasAudio);
+    writer->SetProfile(mProfileName);
+    return true;
+}
+
+bool CWmvVideoOutputFilter::Connect(CFilterPin* video, CFilterPin* audio)
+{
+    auto* writer = static_cast<CWmvWriterFilter*>(mWriter);
+    const bool shown = video && video->Connect(writer->GetVideoPin(), nullptr);
+    if (audio)
+        audio->Connect(writer->GetAudioPin(), nullptr);
+    return shown;
+}
+
+bool CWmvVideoOutputFilter::GetPosition(double& seconds)
+{
+    return mWriter && mWriter->GetPosition(seconds);
 }

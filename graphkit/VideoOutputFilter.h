@@ -96,3 +96,15 @@ protected:
     EVideoType mVideoType = VideoTypeIndeo51;
     EAudioType mAudioType = AudioTypePcm;
 };
+
+class GRAPHKIT_API CWmvVideoOutputFilter : public CVideoOutputFilter
+{
+public:
+    explicit CWmvVideoOutputFilter(CDirectShowGraph* graph) : CVideoOutputFilter(graph) {}
+
+    // The "WMV Writer" alone, with video, the sound when the graph has it, and the profile.
+    bool MakeFilters() override;
+    // Both streams as they come to the writer's inputs; the video's connection is the result.
+    bool Connect(CFilterPin* video, CFilterPin* audio) override;
+    bool GetPosition(double& seconds) override;
+};

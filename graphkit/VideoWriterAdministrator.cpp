@@ -22,6 +22,8 @@ bool CVideoWriterAdministrator::CreateOutputFilters()
         stage->SetAudioType(mAudioType);
         mOutputStage = stage;
     }
+    else if (mContainer == SplitterTypeWindowsMedia)
+        mOutputStage = new CWmvVideoOutputFilter(mGraph);
     else
         return false;
     ConfigOutputFilters();

@@ -41,3 +41,4 @@
 #include "graphkit/VideoOutputFilter.h"
 #include "graphkit/VideoScalerWrapper.h"
 #include "graphkit/VideoWriterAdministrator.h"
+#include "graphkit/WmvWriterFilter.h"

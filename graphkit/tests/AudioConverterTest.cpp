@@ -5,9 +5,12 @@
 
 #include "graphkit/AudioWriterAdministrator.h"
 #include "graphkit/FileInputFilters.h"
+#include "graphkit/WindowsMediaSystem.h"
+#include "graphkit/WmProfile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -158,4 +161,40 @@ TEST(AudioConverter, WhatItRefuses)
     // Neither exists: the same path once resolved.
     EXPECT_TRUE(CAudioWriterAdministrator::IsSameFile((folder + "/a/../new.wav").c_str(),
                                                       (folder + "/new.wav").c_str()));
+}
+
+TEST(AudioConverter, WindowsMediaAudioOfTheProfile)
+{
+    CTemporaryHome home;
+    CTaskWindow window;
+    CWindowsMediaSystem system;
+    // Without a name: the profile of sound alone nearest 64 kilobits a second.
+    CWmProfile* profile = system.FindCloseMatch(0, 65536, false, true);
+    ASSERT_NE(profile, nullptr);
+    const std::string name = profile->GetName().GetString();
+    // "WMA v2 audio 64 Kbps, 44.1 kHz stereo": the format the profile decides.
+    double kilohertz = 0;
+    char channels[16] = {};
+    const size_t comma = name.find(", ");
+    ASSERT_NE(comma, std::string::npos) << name;
+    ASSERT_EQ(std::sscanf(name.c_str() + comma, ", %lf kHz %15s", &kilohertz, channels), 2) << name;
+    const std::string format =
+        std::to_string(int(kilohertz * 1000 + 0.5)) + "\n" + (std::string(channels) == "mono" ? "1" : "2");
+    for (const SSound& sound : kSounds)
+    {
+        SCOPED_TRACE(sound.name);
+        const std::string output = OutputFolder(home) + "/out.wma";
+        CAudioConverterAdministrator task;
+        Configure(task, sound, output, SplitterTypeWindowsMedia, {22050, 2, 16});
+        double progress = 0;
+        ASSERT_TRUE(
+            window.RunToCompletion(task, 60, [&] { progress = std::max(progress, task.GetProgress()); }));
+        task.Release();
+        EXPECT_EQ(ProbeEntry(output, "a", "codec_name,sample_rate,channels"), "wmav2\n" + format);
+        EXPECT_EQ(ProbeEntry(output, "v", "codec_name"), "");
+        const double duration = std::atof(ProbeEntry(Clip(sound.name), "format", "duration").c_str());
+        EXPECT_NEAR(std::atof(ProbeEntry(output, "format", "duration").c_str()), duration, 0.2);
+        EXPECT_NEAR(progress, 1.0, 0.1);
+        std::filesystem::remove(output);
+    }
 }

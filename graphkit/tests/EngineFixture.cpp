@@ -61,6 +61,9 @@ std::string ProbeEntry(const std::string& file, const char* kind, const char* en
     else
         arguments.insert(arguments.end(), {"-select_streams", std::string(kind) + ":0", "-show_entries",
                                            std::string("stream=") + entry});
+    // Frames read are counted only when asked for.
+    if (std::string(entry).find("nb_read_frames") != std::string::npos)
+        arguments.push_back("-count_frames");
     arguments.push_back(file);
     std::string output;
     if (!RunForOutput(arguments, &output))

@@ -33,7 +33,7 @@ std::string Clip(const char* name);
 std::string OutputFolder(const CTemporaryHome& home);
 
 // One entry of ffprobe's first stream of a kind ("v", "a") of a file, or of the format ("format"), as
-// text; "" when ffprobe cannot tell.
+// text; "" when ffprobe cannot tell. "nb_read_frames" counts the frames by reading them.
 std::string ProbeEntry(const std::string& file, const char* kind, const char* entry);
 
 // A hidden window that takes a task's graph events, and the running of a task to its completion.

@@ -11,8 +11,12 @@
 #include "graphkit/SplitterFilter.h"
 #include "graphkit/TeeFilter.h"
 #include "graphkit/VideoScalerWrapper.h"
+#include "graphkit/WindowsMediaSystem.h"
+#include "graphkit/WmProfile.h"
+#include "graphkit/WmvWriterFilter.h"
 
 #include "dshow/filters/FilterIds.h"
+#include "dshow/WriterInterfaces.h"
 #include "filters/effectfilters/effectfilters.h"
 #include "filters/timingfilters/timingfilters.h"
 
@@ -297,4 +301,103 @@ TEST(InternalWrappers, FileSinksAreToldTheirFileAndLeaveAnExistingOneAlone)
         std::ifstream file(path);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "old");
     }
+}
+
+namespace
+{
+// The name and the stream kinds of the profile the writer was configured with.
+std::pair<std::string, std::vector<GUID>> WriterProfile(CWmvWriterFilter& writer)
+{
+    std::pair<std::string, std::vector<GUID>> facts;
+    IConfigAsfWriter* config = graphkit::QueryFor<IConfigAsfWriter>(writer.GetFilter());
+    IWMProfile* profile = nullptr;
+    if (config && SUCCEEDED(config->GetCurrentProfile(&profile)) && profile)
+    {
+        DWORD length = 0;
+        profile->GetName(nullptr, &length);
+        std::u16string name(length, u'\0');
+        profile->GetName(name.data(), &length);
+        facts.first = dshowbase::Narrow(name.c_str());
+        DWORD count = 0;
+        profile->GetStreamCount(&count);
+        for (DWORD i = 0; i < count; ++i)
+        {
+            IWMStreamConfig* stream = nullptr;
+            profile->GetStream(i, &stream);
+            GUID kind = GUID_NULL;
+            stream->GetStreamType(&kind);
+            facts.second.push_back(kind);
+            stream->Release();
+        }
+        profile->Release();
+    }
+    if (config)
+        config->Release();
+    return facts;
+}
+} // namespace
+
+TEST(InternalWrappers, TheWindowsMediaWriterTakesTheProfileWithTheStreamsIncluded)
+{
+    CTemporaryHome home;
+    const std::string file = OutputFolder(home) + "/out.wmv";
+    CDirectShowGraph graph;
+    ASSERT_TRUE(graph.Create());
+    {
+        // Without the media system there are no profiles.
+        CWmvWriterFilter writer(&graph, "WMV Writer");
+        writer.SetFilePath(file.c_str());
+        EXPECT_FALSE(writer.Create());
+        writer.Release();
+    }
+    CWindowsMediaSystem system;
+    CWmProfile* listed = system.FindCloseMatch(8, 300000, true, true);
+    ASSERT_NE(listed, nullptr);
+    const std::string name = listed->GetName().GetString();
+    struct SCase
+    {
+        bool video, audio;
+        std::vector<GUID> kinds;
+    };
+    const SCase cases[] = {
+        {true, true, {WMMEDIATYPE_Audio, WMMEDIATYPE_Video}},
+        {true, false, {WMMEDIATYPE_Video}},
+        {false, true, {WMMEDIATYPE_Audio}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.video) + std::to_string(c.audio));
+        CWmvWriterFilter writer(&graph, "WMV Writer");
+        writer.SetFilePath(file.c_str());
+        writer.SetProfile(name.c_str());
+        writer.SetVideo(c.video);
+        writer.SetAudio(c.audio);
+        ASSERT_TRUE(writer.Create());
+        EXPECT_EQ(ClassOf(writer.GetFilter()), CLSID_WMAsfWriter);
+        EXPECT_TRUE(InGraph(graph, "WMV Writer"));
+        EXPECT_EQ(WriterProfile(writer), std::make_pair(name, c.kinds));
+        EXPECT_EQ(writer.GetVideoPin()->GetPin() != nullptr, c.video);
+        EXPECT_EQ(writer.GetAudioPin()->GetPin() != nullptr, c.audio);
+        writer.Release();
+        EXPECT_FALSE(InGraph(graph, "WMV Writer"));
+    }
+    // The listed profile keeps both streams.
+    EXPECT_TRUE(listed->HasVideo());
+    DWORD streams = 0;
+    listed->GetProfile()->GetStreamCount(&streams);
+    EXPECT_EQ(streams, 2u);
+
+    // Without a name: the profile nearest 65536 bits a second with the streams included, of any version.
+    CWmvWriterFilter nearest(&graph, "WMV Writer");
+    nearest.SetFilePath(file.c_str());
+    nearest.SetVideo(false);
+    ASSERT_TRUE(nearest.Create());
+    EXPECT_EQ(WriterProfile(nearest).first,
+              std::string(system.FindCloseMatch(0, 65536, false, true)->GetName()));
+    nearest.Release();
+    // A name the system does not list.
+    CWmvWriterFilter unknown(&graph, "WMV Writer");
+    unknown.SetFilePath(file.c_str());
+    unknown.SetProfile("No such profile");
+    EXPECT_FALSE(unknown.Create());
 }

@@ -8,6 +8,8 @@
 #include "graphkit/InternalFilters.h"
 #include "graphkit/VideoOutputFilter.h"
 #include "graphkit/VideoWriterAdministrator.h"
+#include "graphkit/WindowsMediaSystem.h"
+#include "graphkit/WmProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -95,12 +97,12 @@ void Configure(CVideoConverterAdministrator& task, const SClip& clip, const std:
 }
 
 // The video frames the reading filters deliver from the file.
-size_t PlayedFrames(const std::string& path)
+size_t PlayedFrames(const std::string& path, ESplitterType container = SplitterTypeAvi)
 {
     CDirectShowGraph graph;
     EXPECT_TRUE(graph.Create());
-    CFileInputFilters* stage = UFiltersUtils::TestFileInputFilters(&graph, path.c_str(), SplitterTypeAvi,
-                                                                   EVideoType(0), EAudioType(1));
+    CFileInputFilters* stage =
+        UFiltersUtils::TestFileInputFilters(&graph, path.c_str(), container, EVideoType(0), EAudioType(1));
     if (!stage)
         return 0;
     CTestSinkFilter sink(&graph, "Sink");
@@ -605,5 +607,48 @@ TEST(VideoConverter, TheDiscSizesFitA16By9PictureAsTheScalingSays)
                 }
             }
         }
+    }
+}
+
+TEST(VideoConverter, WindowsMediaFilesOfAVersion8Profile)
+{
+    CModuleHome home;
+    CTaskWindow window;
+    CWindowsMediaSystem system;
+    CWmProfile* profile = system.FindCloseMatch(8, 300000, true, true);
+    ASSERT_NE(profile, nullptr);
+    // "WMV8 video 320x240 25 fps, ...": the size and rate the profile decides.
+    const std::string name = profile->GetName().GetString();
+    int width = 0, height = 0, rate = 0;
+    ASSERT_EQ(std::sscanf(name.c_str(), "WMV8 video %dx%d %d fps", &width, &height, &rate), 3) << name;
+    const std::string size = std::to_string(width) + "\n" + std::to_string(height);
+    for (const SClip& clip : {kClips[7], kClips[1], kClips[16], kClips[19], kClips[13]})
+    {
+        SCOPED_TRACE(clip.name);
+        const std::string output = OutputFolder(home) + "/" + clip.name + ".wmv";
+        CVideoConverterAdministrator task;
+        Configure(task, clip, output, VideoTypeMotionJpeg);
+        task.SetSplitterType(SplitterTypeWindowsMedia);
+        task.SetProfile(name.c_str());
+        // Whatever the size and rate settings say, the profile decides: no scaler, no regulator.
+        task.SetWidth(176);
+        task.SetHeight(144);
+        task.SetFrameRate(10);
+        double progress = 0;
+        ASSERT_TRUE(
+            window.RunToCompletion(task, 120, [&] { progress = std::max(progress, task.GetProgress()); }));
+        EXPECT_FALSE(InGraph(*task.GetGraph(), "Video Scaler"));
+        EXPECT_FALSE(InGraph(*task.GetGraph(), "Pulse Regulator"));
+        task.Release();
+        EXPECT_NEAR(progress, 1.0, 0.1);
+        EXPECT_EQ(ProbeEntry(output, "v", "codec_name,width,height"), "wmv2\n" + size);
+        EXPECT_NEAR(Rate(ProbeEntry(output, "v", "avg_frame_rate")), rate, 0.01);
+        const double duration = Seconds(ProbeEntry(Clip(clip.name), "format", "duration"));
+        EXPECT_NEAR(Seconds(ProbeEntry(output, "format", "duration")), duration, 0.2);
+        // An input without sound: the writer is told to include none.
+        EXPECT_EQ(ProbeEntry(output, "a", "codec_name"), clip.audio ? "wmav2" : "");
+        EXPECT_EQ(std::to_string(PlayedFrames(output, SplitterTypeWindowsMedia)),
+                  ProbeEntry(output, "v", "nb_read_frames"));
+        std::filesystem::remove(output);
     }
 }
