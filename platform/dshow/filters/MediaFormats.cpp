@@ -430,26 +430,50 @@ bool FromVideoParameters(const AVCodecParameters* parameters, AVRational frameRa
     }
     if (!tag)
         return false;
-    BYTE* block = type->AllocFormatBuffer(ULONG(sizeof(VIDEOINFOHEADER) + extraSize));
+    // Pixels that are not square, or interlaced pictures, need the VIDEOINFOHEADER2 block to say so.
+    const AVRational sample = parameters->sample_aspect_ratio;
+    const bool interlaced =
+        parameters->field_order != AV_FIELD_UNKNOWN && parameters->field_order != AV_FIELD_PROGRESSIVE;
+    const bool info2 = (sample.num > 0 && sample.den > 0 && sample.num != sample.den) || interlaced;
+    const size_t fixed = info2 ? sizeof(VIDEOINFOHEADER2) : sizeof(VIDEOINFOHEADER);
+    BYTE* block = type->AllocFormatBuffer(ULONG(fixed + extraSize));
     if (!block)
         return false;
     std::memset(block, 0, type->FormatLength());
-    auto* info = reinterpret_cast<VIDEOINFOHEADER*>(block);
-    info->AvgTimePerFrame = duration;
-    info->dwBitRate = DWORD(std::clamp<int64_t>(parameters->bit_rate, 0, 0xFFFFFFFF));
-    info->bmiHeader.biSize = DWORD(sizeof(BITMAPINFOHEADER) + extraSize);
-    info->bmiHeader.biWidth = width;
-    info->bmiHeader.biHeight = height;
-    info->bmiHeader.biPlanes = 1;
-    info->bmiHeader.biBitCount =
-        WORD(parameters->bits_per_coded_sample ? parameters->bits_per_coded_sample : 24);
-    info->bmiHeader.biCompression = tag;
-    info->bmiHeader.biSizeImage = DWORD(width * height * 3);
+    BITMAPINFOHEADER* header;
+    if (info2)
+    {
+        auto* info = reinterpret_cast<VIDEOINFOHEADER2*>(block);
+        info->AvgTimePerFrame = duration;
+        info->dwBitRate = DWORD(std::clamp<int64_t>(parameters->bit_rate, 0, 0xFFFFFFFF));
+        const AVRational aspect = UMediaFormats::PictureAspect(int(width), int(height), sample);
+        info->dwPictAspectRatioX = DWORD(aspect.num);
+        info->dwPictAspectRatioY = DWORD(aspect.den);
+        if (parameters->field_order == AV_FIELD_TT || parameters->field_order == AV_FIELD_TB)
+            info->dwInterlaceFlags = AMINTERLACE_IsInterlaced | AMINTERLACE_Field1First;
+        else if (interlaced)
+            info->dwInterlaceFlags = AMINTERLACE_IsInterlaced;
+        header = &info->bmiHeader;
+    }
+    else
+    {
+        auto* info = reinterpret_cast<VIDEOINFOHEADER*>(block);
+        info->AvgTimePerFrame = duration;
+        info->dwBitRate = DWORD(std::clamp<int64_t>(parameters->bit_rate, 0, 0xFFFFFFFF));
+        header = &info->bmiHeader;
+    }
+    header->biSize = DWORD(sizeof(BITMAPINFOHEADER) + extraSize);
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = 1;
+    header->biBitCount = WORD(parameters->bits_per_coded_sample ? parameters->bits_per_coded_sample : 24);
+    header->biCompression = tag;
+    header->biSizeImage = DWORD(width * height * 3);
     if (extraSize)
-        std::memcpy(block + sizeof(VIDEOINFOHEADER), extra, extraSize);
+        std::memcpy(block + fixed, extra, extraSize);
     const FOURCCMap subtype(tag);
     type->SetSubtype(&subtype);
-    type->SetFormatType(&FORMAT_VideoInfo);
+    type->SetFormatType(info2 ? &FORMAT_VideoInfo2 : &FORMAT_VideoInfo);
     return true;
 }
 

@@ -147,4 +147,40 @@ TEST_P(ReadingTest, DeliversWhatTheFileHolds)
 
 INSTANTIATE_TEST_SUITE_P(Clips, ReadingTest, ::testing::ValuesIn(kClips), ClipName);
 
+// What a picture's type says besides its size: the decoder's first type keeps the picture's aspect (16:9
+// over 352x288 pixels; DV's 4:3 over 720x576) and its interlacing in a VIDEOINFOHEADER2.
+TEST(ReadingTest, PicturesSayTheirAspectAndInterlacing)
+{
+    struct SCase
+    {
+        const char* file;
+        const CLSID* splitter;
+        const CLSID* decoder;
+        DWORD aspectX, aspectY;
+        bool interlaced;
+    };
+    const SCase cases[] = {
+        {"vob-mpeg2-mp2-16x9.vob", &CLSID_MMSPLITTER, &CLSID_CMpegVideoCodec, 16, 9, false},
+        {"vob-mpeg2-ac3-interlaced.vob", &CLSID_MMSPLITTER, &CLSID_CMpegVideoCodec, 11, 9, true},
+        {"dv-pal.dv", &CLSID_DVSplitter, &CLSID_DVVideoCodec, 4, 3, false},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.file);
+        CReadingGraph graph;
+        ASSERT_EQ(graph.Open(TestMedia(test.file), test.splitter), S_OK);
+        ASSERT_EQ(graph.Connect({test.decoder}, {}), S_OK);
+        const CMediaType type(graph.Path(MEDIATYPE_Video)->sink->InputPin()->CurrentMediaType());
+        ASSERT_EQ(type.formattype, FORMAT_VideoInfo2);
+        const auto* info = reinterpret_cast<const VIDEOINFOHEADER2*>(type.pbFormat);
+        EXPECT_EQ(info->dwPictAspectRatioX, test.aspectX);
+        EXPECT_EQ(info->dwPictAspectRatioY, test.aspectY);
+        EXPECT_EQ((info->dwInterlaceFlags & AMINTERLACE_IsInterlaced) != 0, test.interlaced);
+        if (test.interlaced)
+        {
+            EXPECT_TRUE(info->dwInterlaceFlags & AMINTERLACE_Field1First) << "top field first";
+        }
+    }
+}
+
 } // namespace
