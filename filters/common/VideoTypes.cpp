@@ -50,3 +50,16 @@ REFERENCE_TIME* UVideoTypes::FrameTime(AM_MEDIA_TYPE& type)
         return &reinterpret_cast<VIDEOINFOHEADER2*>(type.pbFormat)->AvgTimePerFrame;
     return &reinterpret_cast<VIDEOINFOHEADER*>(type.pbFormat)->AvgTimePerFrame;
 }
+
+bool UVideoTypes::TakeSampleType(IMediaSample* sample, CMediaType& pinType)
+{
+    AM_MEDIA_TYPE* changed = nullptr;
+    if (!sample || sample->GetMediaType(&changed) != S_OK || !changed)
+        return false;
+    pinType.SetType(&changed->majortype);
+    pinType.SetSubtype(&changed->subtype);
+    pinType.SetFormatType(&changed->formattype);
+    pinType.SetFormat(changed->pbFormat, changed->cbFormat);
+    DeleteMediaType(changed);
+    return true;
+}

@@ -4,6 +4,7 @@
 // of either kind.
 
 #include "dshow/base/MediaType.h"
+#include "dshow/Interfaces.h"
 
 class UVideoTypes
 {
@@ -18,4 +19,8 @@ public:
     static const BITMAPINFOHEADER* Bitmap(const AM_MEDIA_TYPE& type);
     static const RECT* Target(const AM_MEDIA_TYPE& type);
     static REFERENCE_TIME* FrameTime(AM_MEDIA_TYPE& type);
+
+    // A type the sample carries becomes the pin's (its major type, subtype and format) and is freed;
+    // false when the sample carries none.
+    static bool TakeSampleType(IMediaSample* sample, CMediaType& pinType);
 };

@@ -12,15 +12,8 @@
 
 CUnknown* CALLBACK CColorConverterFilter::CreateInstance(LPUNKNOWN outer, HRESULT* result)
 {
-    auto* filter = new (std::nothrow) CColorConverterFilter(nullptr, outer, CLSID_ColorConverterFilter);
-    if (!filter)
-    {
-        if (result)
-            *result = E_OUTOFMEMORY;
-        return nullptr;
-    }
-    filter->CreateConverter();
-    return filter;
+    return Created(new (std::nothrow) CColorConverterFilter(nullptr, outer, CLSID_ColorConverterFilter),
+                   result);
 }
 
 CColorConverterFilter::CColorConverterFilter(const char* name, LPUNKNOWN outer, REFCLSID clsid)

@@ -13,6 +13,18 @@ CConverterFilter::CConverterFilter(const char* name, LPUNKNOWN outer, REFCLSID c
 {
 }
 
+CUnknown* CConverterFilter::Created(CConverterFilter* filter, HRESULT* result)
+{
+    if (!filter)
+    {
+        if (result)
+            *result = E_OUTOFMEMORY;
+        return nullptr;
+    }
+    filter->CreateConverter();
+    return filter;
+}
+
 CConverterFilter::~CConverterFilter()
 {
     delete mConverter;
@@ -140,17 +152,10 @@ void CConverterFilter::SetConverterFormat(PIN_DIRECTION direction, const AM_MEDI
 
 void CConverterFilter::TakeSampleType(IMediaSample* sample, PIN_DIRECTION direction)
 {
-    AM_MEDIA_TYPE* changed = nullptr;
-    if (sample->GetMediaType(&changed) != S_OK || !changed)
-        return;
     CMediaType& current =
         direction == PINDIR_INPUT ? m_pInput->CurrentMediaType() : m_pOutput->CurrentMediaType();
-    current.SetType(&changed->majortype);
-    current.SetSubtype(&changed->subtype);
-    current.SetFormatType(&changed->formattype);
-    current.SetFormat(changed->pbFormat, changed->cbFormat);
-    SetConverterFormat(direction, *changed);
-    DeleteMediaType(changed);
+    if (UVideoTypes::TakeSampleType(sample, current))
+        SetConverterFormat(direction, current);
 }
 
 HRESULT CConverterFilter::Transform(IMediaSample* input, IMediaSample* output)

@@ -13,6 +13,10 @@ class CVideoConverter;
 class CConverterFilter : public CTransformFilter, public IOutputColorSettings
 {
 public:
+    // What a create function of the module's class factory returns: the filter newed, with its converter
+    // made; null and E_OUTOFMEMORY when the filter could not be had.
+    static CUnknown* Created(CConverterFilter* filter, HRESULT* result);
+
     CConverterFilter(const char* name, LPUNKNOWN outer, REFCLSID clsid);
     ~CConverterFilter() override;
 
@@ -45,7 +49,7 @@ public:
 protected:
     HRESULT ConvertSample(IMediaSample* input, IMediaSample* output);
     // The converter's input (or output) colour, size, image size and row order from a video type.
-    void SetConverterFormat(PIN_DIRECTION direction, const AM_MEDIA_TYPE& type);
+    virtual void SetConverterFormat(PIN_DIRECTION direction, const AM_MEDIA_TYPE& type);
     // A type the sample carries becomes the pin's and the converter's.
     void TakeSampleType(IMediaSample* sample, PIN_DIRECTION direction);
 

@@ -3,33 +3,25 @@
 // The screen capture's page: the capture type, the rectangle and the cursor, applied to the filter's
 // settings.
 
-#include "filters/sourcefilters/ScreenCaptureSettings.h"
+#include "filters/common/SettingsPropertyPage.h"
 
-#include "dshow/base/BasePropertyPage.h"
-
-class CScreenCapturePropertyPage : public CBasePropertyPage
+class CScreenCapturePropertyPage : public CSettingsPropertyPage
 {
 public:
-    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
-
-    HRESULT OnConnect(IUnknown* object) override;
-    HRESULT OnDisconnect() override;
-    HRESULT OnApplyChanges() override;
-    INT_PTR OnReceiveMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    explicit CScreenCapturePropertyPage(LPUNKNOWN outer);
 
     // The type combo's rows, in order.
     static const int sModes[4];
 
-private:
-    CScreenCapturePropertyPage(LPUNKNOWN outer, HRESULT* result);
-
-    // The values into the controls.
-    void ShowValues();
+protected:
+    void ReadSettings() override;
+    void WriteSettings() override;
+    void FillControls() override;
+    void ShowValues() override;
     // Edit 1000 to 1003 changed: its number, when it converts and differs, is the value.
-    void NumberChanged(int id);
+    bool Command(int id, int code) override;
 
-    IScreenCaptureSettings* mSettings = nullptr;
-    bool mShowing = false; // the controls are being filled, which changes nothing
+private:
     int mMode = 0;
     int mX = 0;
     int mY = 0;

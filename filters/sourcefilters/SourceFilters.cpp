@@ -26,6 +26,6 @@ CFactoryTemplate g_Templates[] = {
     {u"Ostrel Screen Capture", &CLSID_ScreenCaptureFilter, CScreenCaptureFilter::CreateInstance, nullptr,
      &kScreenCapture},
     {u"Screen Capture Property Page", &CLSID_ScreenCapturePropertyPage,
-     CScreenCapturePropertyPage::CreateInstance, SourcefiltersResources, nullptr},
+     CSettingsPropertyPage::Create<CScreenCapturePropertyPage>, SourcefiltersResources, nullptr},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);

@@ -2,27 +2,20 @@
 
 // The pulse regulator's page: the frame rate, applied to the filter's settings.
 
-#include "filters/timingfilters/PulseRegulator.h"
+#include "filters/common/SettingsPropertyPage.h"
 
-#include "dshow/base/BasePropertyPage.h"
-
-class CPulseRegulatorPropertyPage : public CBasePropertyPage
+class CPulseRegulatorPropertyPage : public CSettingsPropertyPage
 {
 public:
-    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
+    explicit CPulseRegulatorPropertyPage(LPUNKNOWN outer);
 
-    HRESULT OnConnect(IUnknown* object) override;
-    HRESULT OnDisconnect() override;
-    HRESULT OnApplyChanges() override;
-    INT_PTR OnReceiveMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+protected:
+    void ReadSettings() override;
+    void WriteSettings() override;
+    // The rate into the edit, "%.2f".
+    void ShowValues() override;
+    bool Command(int id, int code) override;
 
 private:
-    CPulseRegulatorPropertyPage(LPUNKNOWN outer, HRESULT* result);
-
-    // The rate into the edit, "%.2f".
-    void ShowRate();
-
-    IPulseRegulator* mRegulator = nullptr;
-    bool mShowing = false; // the edit is being filled, which changes nothing
     double mRate = 0;
 };

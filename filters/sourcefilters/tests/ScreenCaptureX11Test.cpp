@@ -244,7 +244,7 @@ TEST_F(ScreenCaptureX11Test, ThePropertyPageShowsAndAppliesTheSettings)
     mSettings->SetWindow(window);
     mSettings->SetCapture(101);
     HRESULT hr = S_OK;
-    CUnknown* made = CScreenCapturePropertyPage::CreateInstance(nullptr, &hr);
+    CUnknown* made = CSettingsPropertyPage::Create<CScreenCapturePropertyPage>(nullptr, &hr);
     IPropertyPage* page = nullptr;
     made->NonDelegatingQueryInterface(IID_IPropertyPage, reinterpret_cast<void**>(&page));
     auto* site = new filtertesting::CTestPageSite;

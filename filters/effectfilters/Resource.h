@@ -1,0 +1,58 @@
+#pragma once
+
+// Resource ids of the effect filter module.
+
+#define IDD_SCALING 101
+#define IDD_MOTION_DETECTION 102
+#define IDD_COLOR 103
+#define IDD_VIDEO_EFFECT 104
+#define IDD_VIDEO_SIZE 105
+#define IDD_VIDEO_SPECIFY 106
+
+#define IDS_SCALING_TITLE 1015
+#define IDS_COLOR_TITLE 1016
+#define IDS_MOTION_DETECTION_TITLE 1017
+#define IDS_VIDEO_EFFECT_TITLE 1018
+#define IDS_VIDEO_SIZE_TITLE 1019
+#define IDS_VIDEO_SPECIFY_TITLE 1020
+
+// Colour page.
+#define IDC_OUTPUT_COLOR 1024
+
+// Motion detection and video effect pages.
+#define IDC_SENSITIVITY 1021
+#define IDC_MOTION_DURATION 1023
+#define IDC_VIDEO_EFFECT 1026
+
+// Scaling page.
+#define IDC_INPUT_ASPECT_BOX 1021
+#define IDC_INPUT_ASPECT_LABEL 1022
+#define IDC_INPUT_ASPECT 1023
+#define IDC_INPUT_ASPECT_VALUE 1024
+#define IDC_USE_STREAM_ASPECT 1029
+#define IDC_OUTPUT_ASPECT_BOX 1016
+#define IDC_OUTPUT_ASPECT_LABEL 1017
+#define IDC_OUTPUT_ASPECT 1018
+#define IDC_OUTPUT_ASPECT_VALUE 1019
+#define IDC_USE_INPUT_ASPECT 1030
+#define IDC_SCALING 1020
+
+// Video size page.
+#define IDC_WIDTH_LABEL 1012
+#define IDC_WIDTH 1013
+#define IDC_HEIGHT_LABEL 1014
+#define IDC_HEIGHT 1015
+#define IDC_AUTOMATIC 1027
+#define IDC_MANUAL 1028
+
+// Video specify page: input x, y, width, height, output x, y, width, height, video width, height.
+#define IDC_INPUT_X 1030
+#define IDC_INPUT_Y 1031
+#define IDC_INPUT_WIDTH 1032
+#define IDC_INPUT_HEIGHT 1033
+#define IDC_OUTPUT_X 1034
+#define IDC_OUTPUT_Y 1035
+#define IDC_OUTPUT_WIDTH 1036
+#define IDC_OUTPUT_HEIGHT 1037
+#define IDC_VIDEO_WIDTH 1038
+#define IDC_VIDEO_HEIGHT 1039
