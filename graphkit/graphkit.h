@@ -27,6 +27,7 @@
 #include "graphkit/InputStage.h"
 #include "graphkit/InternalFilters.h"
 #include "graphkit/MultiplexerFilter.h"
+#include "graphkit/OstrelDirectShowApp.h"
 #include "graphkit/OutputFilter.h"
 #include "graphkit/PinFormats.h"
 #include "graphkit/PulseRegulatorWrapper.h"
