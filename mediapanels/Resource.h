@@ -1,0 +1,149 @@
+#pragma once
+
+// mediapanels' resource ids: its dialog templates, the icons of the path panels' buttons and the controls
+// several templates share (one number for controls of the same kind). An area's own control ids may stay
+// in a header of its own. The records themselves are in the areas' tables (MediapanelsResources.h).
+
+enum EMediapanelsDialog : unsigned int
+{
+    IDD_RESIZE_VIDEO = 132,
+    IDD_AUDIO_CODEC_PANEL = 11013,
+    IDD_VIDEO_INPUT_PANEL = 11014,
+    IDD_FILE_PATH_PAGE = 11015,
+    IDD_AUDIO_INPUT_PANEL = 11016,
+    IDD_WINDOWS_MEDIA_PANEL = 11017,
+    IDD_VIDEO_CONVERT_PANEL = 11018,
+    IDD_OUTPUT_PANEL = 11019,
+    IDD_INPUT_PANEL = 11020,
+    IDD_VIDEO_CODEC_PANEL = 11023,
+    IDD_AUDIO_CODEC_PAGE = 11024,
+    IDD_DIRECTORY_PATH_PANEL = 11025,
+    IDD_WINDOWS_MEDIA_PAGE = 11026,
+    IDD_EXPORT_VIDEO = 11027,
+    IDD_AUDIO_OUTPUT_PANEL = 11030,
+    IDD_SLIDE_INFO_PANEL = 11031,
+    IDD_AUDIO_SOURCE_PANEL = 11032,
+    IDD_SLIDE_SHOW_PANEL = 11033,
+    IDD_FILE_PATH_PANEL = 11034,
+    IDD_VIDEO_OUTPUT_PANEL = 11036,
+    IDD_SCREEN_INPUT_PANEL = 11037,
+    IDD_HOT_KEY_PANEL = 11038,
+};
+
+enum EMediapanelsIcon : unsigned int
+{
+    IDI_PLAY_FILE = 11001,
+    IDI_OPEN_FOLDER = 11035,
+};
+
+// Control ids; several templates use the same number for controls of the same kind.
+enum EMediapanelsControl : int
+{
+    // The path panels.
+    IDC_PATH_LABEL = 11009,
+    IDC_PATH_FIELD = 11010,
+    IDC_PATH_BROWSE = 11011,
+    IDC_PATH_PLAY = 11012,
+    IDC_PATH_EXPLORE = 11012,
+    IDC_PATH_FOLDER = 11014,
+
+    // The export dialog.
+    IDC_EXPORT_PAGE_COMBO = 11103,
+    IDC_EXPORT_PREVIOUS = 11104,
+    IDC_EXPORT_NEXT = 11105,
+    IDC_EXPORT_PAGE_AREA = 11106,
+
+    // Sizes and frame rates: the resize dialog, the video panels and the screen input panel.
+    IDC_WIDTH_FIELD = 1036,
+    IDC_HEIGHT_FIELD = 1037,
+    IDC_FRAME_RATE_LABEL = 1038,
+    IDC_FRAME_RATE_FIELD = 1039,
+    IDC_WIDTH_LABEL = 11014,
+    IDC_HEIGHT_LABEL = 11016,
+
+    // The video codec panel and the output controls the Windows Media panels hold hidden.
+    IDC_ASPECT_RATIO_LABEL = 1008,
+    IDC_CODEC_COMBO = 11033,
+    IDC_CODEC_ABOUT = 11034,
+    IDC_CODEC_SETTINGS = 11035,
+    IDC_QUALITY_LABEL = 11036,
+    IDC_QUALITY_SLIDER = 11037,
+    IDC_COMPRESSOR_LABEL = 11065,
+    IDC_KEEP_SIZE = 11069,
+    IDC_KEEP_FRAME_RATE = 11072,
+    IDC_FRAME_RATE_COMBO = 11073,
+    IDC_SCALING_COMBO = 11074,
+    IDC_SCALING_LABEL = 11075,
+    IDC_REGULATE_TIMECODE = 11082,
+    IDC_ASPECT_RATIO_COMBO = 11085,
+
+    // The Windows Media panels.
+    IDC_WM_VERSION_LABEL = 11088,
+    IDC_WM_VERSION_COMBO = 11089,
+    IDC_WM_PROFILE_LABEL = 11090,
+    IDC_WM_PROFILE_COMBO = 11091,
+    IDC_WM_NEXT_PROFILE = 11105,
+    IDC_WM_PROFILE_NAME = 11118,
+    IDC_WM_SELECT_PROFILE = 11119,
+    IDC_WM_PREVIOUS_PROFILE = 11120,
+
+    // The video input panel.
+    IDC_INPUT_ASPECT_COMBO = 1009,
+    IDC_INPUT_RESET = 11076,
+    IDC_INPUT_WIDTH = 11079,
+    IDC_INPUT_HEIGHT = 11080,
+    IDC_INPUT_FRAME_RATE = 11081,
+
+    // The composite panels.
+    IDC_FILE_TYPE_LABEL = 11000,
+    IDC_VIDEO_CONVERT_TABS = 11087,
+    IDC_FILE_TYPE_COMBO = 11092,
+    IDC_OUTPUT_TABS = 11093,
+    IDC_INPUT_TABS = 11094,
+    IDC_CODEC_AREA = 11109,
+
+    // The audio panels.
+    IDC_AUDIO_CONNECTOR_LABEL = 1002,
+    IDC_AUDIO_BITS_COMBO = 1014,
+    IDC_AUDIO_BITS_LABEL = 1023,
+    IDC_AUDIO_BITRATE_LABEL = 11002,
+    IDC_AUDIO_BITRATE_COMBO = 11003,
+    IDC_AUDIO_RATE_LABEL = 11004,
+    IDC_AUDIO_RATE_COMBO = 11005,
+    IDC_AUDIO_CODEC_LABEL = 11006,
+    IDC_AUDIO_STEREO = 11007,
+    IDC_AUDIO_MONO = 11008,
+    IDC_AUDIO_CODEC_COMBO = 11009,
+    IDC_AUDIO_CONNECTOR_COMBO = 11060,
+    IDC_AUDIO_KEEP_ORIGINAL = 11068,
+    IDC_AUDIO_RATE_TEXT = 11077,
+    IDC_AUDIO_BITS_TEXT = 11078,
+    IDC_AUDIO_DEVICE_LABEL = 11116,
+    IDC_AUDIO_DEVICE_COMBO = 11117,
+
+    // The hot-key panel.
+    IDC_HOT_KEY_CTL = 11043,
+    IDC_HOT_KEY_ALT = 11044,
+    IDC_HOT_KEY_SHIFT = 11045,
+    IDC_HOT_KEY_CODE = 11046,
+    IDC_HOT_KEY_LABEL = 11120,
+
+    // The screen input panel.
+    IDC_CAPTURE_COMBO = 11019,
+    IDC_CAPTURE_X_LABEL = 11020,
+    IDC_CAPTURE_X = 11021,
+    IDC_CAPTURE_Y = 11022,
+    IDC_CAPTURE_CURSOR = 11025,
+    IDC_CAPTURE_PICK = 11030,
+    IDC_CAPTURE_WINDOW_NAME = 11031,
+    IDC_CAPTURE_AUDIO = 11040,
+    IDC_CAPTURE_Y_LABEL = 11062,
+    IDC_CAPTURE_PICKER = 11064,
+
+    // The slide panels.
+    IDC_SLIDE_PICTURE = 11111,
+    IDC_SLIDE_DURATION_GROUP = 11112,
+    IDC_SLIDE_DURATION_COMBO = 11113,
+    IDC_SLIDE_MANUAL = 11114,
+    IDC_SLIDE_AUTOMATIC = 11115,
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+// mediapanels' public headers in one include; each area adds a line per header.
+
+#include "mediapanels/Export.h"
+#include "mediapanels/Mediapanels.h"
+#include "mediapanels/MediapanelsResources.h"
+#include "mediapanels/Resource.h"
