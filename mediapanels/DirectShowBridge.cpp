@@ -1,0 +1,152 @@
+#include "mediapanels/DirectShowBridge.h"
+
+#include "graphkit/AudioWriterAdministrator.h"
+#include "graphkit/VideoWriterAdministrator.h"
+#include "mediamodel/AudioCodec.h"
+#include "mediamodel/AudioInput.h"
+#include "mediamodel/AudioReader.h"
+#include "mediamodel/AudioType.h"
+#include "mediamodel/AudioWriter.h"
+#include "mediamodel/ConvertVideo.h"
+#include "mediamodel/MediaBatch.h"
+#include "mediamodel/PersistFile.h"
+#include "mediamodel/VideoCodec.h"
+#include "mediamodel/VideoInput.h"
+#include "mediamodel/VideoOutput.h"
+#include "mediamodel/VideoType.h"
+#include "mediamodel/WmCodec.h"
+
+// The nested calls name their base types: a video type is an audio type and a video administrator an
+// audio one, so an unqualified call would find the overload it is made from.
+
+void UDirectShowBridge::Apply(const CPersistFile& file, CAudioWriterAdministrator& administrator)
+{
+    administrator.SetFilePath(file.GetFilePath());
+}
+
+void UDirectShowBridge::Apply(const CAudioCodec& codec, CAudioWriterAdministrator& administrator)
+{
+    administrator.SetAudioType(EAudioType(codec.GetAudioType()));
+    administrator.SetUseOriginal(codec.GetKeepInfo());
+    administrator.SetSampleRate(codec.GetSampleRate());
+    administrator.SetChannelCount(codec.GetChannelCount());
+    administrator.SetBitsPerSample(codec.GetBitsPerSample());
+    administrator.SetAudioBitrate(codec.GetBitrate());
+}
+
+void UDirectShowBridge::Apply(const CWmCodec& codec, CAudioWriterAdministrator& administrator)
+{
+    administrator.SetProfile(codec.GetProfile());
+}
+
+void UDirectShowBridge::Apply(const CVideoCodec& codec, CVideoWriterAdministrator& administrator)
+{
+    administrator.SetVideoType(EVideoType(codec.GetVideoType()));
+}
+
+void UDirectShowBridge::Apply(const CVideoOutput& output, CVideoWriterAdministrator& administrator)
+{
+    administrator.SetUseInputSize(output.GetKeepSize());
+    administrator.SetWidth(output.GetWidth());
+    administrator.SetHeight(output.GetHeight());
+    administrator.SetUseInputFrameRate(output.GetKeepFrameRate());
+    administrator.SetFrameRate(output.GetFrameRate());
+    administrator.SetOutputAspectRatio(output.GetAspectRatio());
+    administrator.SetScaling(TVideoScaling(output.GetScaling()));
+}
+
+void UDirectShowBridge::Apply(const CAudioType& type, CAudioWriterAdministrator& administrator)
+{
+    administrator.SetSplitterType(ESplitterType(type.GetSplitterType()));
+    Apply(type.GetAudioCodec(), administrator);
+    Apply(type.GetWmCodec(), administrator);
+}
+
+void UDirectShowBridge::Apply(const CVideoType& type, CVideoWriterAdministrator& administrator)
+{
+    Apply(static_cast<const CAudioType&>(type), static_cast<CAudioWriterAdministrator&>(administrator));
+    Apply(type.GetVideoCodec(), administrator);
+    Apply(type.GetVideoOutput(), administrator);
+}
+
+void UDirectShowBridge::Apply(const CAudioInput& input, CAudioConverterAdministrator& administrator)
+{
+    administrator.SetInputSplitterType(ESplitterType(input.GetSplitterType()));
+    administrator.SetInputAudioType(EAudioType(input.GetAudioInfo().GetAudioType()));
+    administrator.SetInputDuration(input.GetDuration());
+}
+
+void UDirectShowBridge::Apply(const CVideoInput& input, CVideoConverterAdministrator& administrator)
+{
+    const CVideoInfo& video = input.GetVideoInfo();
+    administrator.SetInputSplitterType(ESplitterType(input.GetSplitterType()));
+    administrator.SetInputVideoType(EVideoType(video.GetVideoType()));
+    administrator.SetInputAudioType(EAudioType(input.GetAudioInfo().GetAudioType()));
+    administrator.SetInputDuration(input.GetDuration());
+    // The input aspect ratio the user may have changed, not the one probed from the file.
+    administrator.SetInputAspectRatio(video.GetAspectRatio());
+    administrator.SetInputWidth(video.GetWidth());
+    administrator.SetInputHeight(video.GetHeight());
+    administrator.SetInputFrameRate(video.GetFrameRate());
+}
+
+void UDirectShowBridge::Apply(const CAudioWriter& writer, CAudioWriterAdministrator& administrator)
+{
+    Apply(writer.GetAudioType(), administrator);
+    Apply(writer.GetOutputFile(), administrator);
+}
+
+void UDirectShowBridge::Apply(const CAudioWriter& writer, CVideoWriterAdministrator& administrator)
+{
+    Apply(writer.GetVideoType(), administrator);
+    Apply(writer.GetOutputFile(), administrator);
+}
+
+void UDirectShowBridge::Apply(const CConvertVideo& job, CVideoConverterAdministrator& administrator)
+{
+    Apply(static_cast<const CAudioWriter&>(job), static_cast<CVideoWriterAdministrator&>(administrator));
+    administrator.SetRegulateTimecode(job.GetVideoType().GetVideoOutput().GetRegulateTimecode());
+    administrator.SetInputFile(job.GetInputFile().GetFilePath());
+    Apply(job.GetVideoInput(), administrator);
+}
+
+void UDirectShowBridge::Apply(const CAudioBatch& batch, CAudioConverterAdministrator& administrator)
+{
+    Apply(static_cast<const CAudioWriter&>(batch), static_cast<CAudioWriterAdministrator&>(administrator));
+}
+
+void UDirectShowBridge::Apply(const CAudioReader& reader, CAudioConverterAdministrator& administrator)
+{
+    administrator.SetInputFile(reader.GetInputFile().GetFilePath());
+    Apply(static_cast<const CAudioInput&>(reader.GetVideoInput()), administrator);
+}
+
+void UDirectShowBridge::Apply(const CAudioBatch& batch, const CAudioReader& reader,
+                              CAudioConverterAdministrator& administrator)
+{
+    Apply(batch, administrator);
+    Apply(reader, administrator);
+    // The batch's folder joined with the item's file name; the join puts a '/' between them when the
+    // folder lacks its trailing one, so the item is never written beside the folder.
+    administrator.SetFilePath(batch.GetItemOutputPath(reader));
+}
+
+void UDirectShowBridge::Apply(const CVideoBatch& batch, CVideoConverterAdministrator& administrator)
+{
+    Apply(static_cast<const CAudioWriter&>(batch), static_cast<CVideoWriterAdministrator&>(administrator));
+    administrator.SetRegulateTimecode(batch.GetVideoType().GetVideoOutput().GetRegulateTimecode());
+}
+
+void UDirectShowBridge::Apply(const CAudioReader& reader, CVideoConverterAdministrator& administrator)
+{
+    administrator.SetInputFile(reader.GetInputFile().GetFilePath());
+    Apply(reader.GetVideoInput(), administrator);
+}
+
+void UDirectShowBridge::Apply(const CVideoBatch& batch, const CAudioReader& reader,
+                              CVideoConverterAdministrator& administrator)
+{
+    Apply(batch, administrator);
+    Apply(reader, administrator);
+    administrator.SetFilePath(batch.GetItemOutputPath(reader));
+}

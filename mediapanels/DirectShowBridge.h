@@ -1,0 +1,59 @@
+#pragma once
+
+// Where the media model meets the graph administrators: the settings of a model object copied into an
+// administrator before it builds its graph, and the facts a playback administrator probed from its file
+// copied back into the model through the model's setters. The overloads nest, so each model class is
+// translated in one place. Nothing is checked here: the model's validators and the administrators'
+// graph building do that.
+
+#include "mediapanels/Export.h"
+
+class CAudioBatch;
+class CAudioCodec;
+class CAudioConverterAdministrator;
+class CAudioInput;
+class CAudioReader;
+class CAudioType;
+class CAudioWriter;
+class CAudioWriterAdministrator;
+class CConvertVideo;
+class CPersistFile;
+class CVideoBatch;
+class CVideoCodec;
+class CVideoConverterAdministrator;
+class CVideoInput;
+class CVideoOutput;
+class CVideoType;
+class CVideoWriterAdministrator;
+class CWmCodec;
+
+class MEDIAPANELS_API UDirectShowBridge
+{
+public:
+    UDirectShowBridge() = delete;
+
+    // Model to administrator.
+    static void Apply(const CPersistFile& file, CAudioWriterAdministrator& administrator);
+    static void Apply(const CAudioCodec& codec, CAudioWriterAdministrator& administrator);
+    static void Apply(const CWmCodec& codec, CAudioWriterAdministrator& administrator);
+    static void Apply(const CVideoCodec& codec, CVideoWriterAdministrator& administrator);
+    static void Apply(const CVideoOutput& output, CVideoWriterAdministrator& administrator);
+    static void Apply(const CAudioType& type, CAudioWriterAdministrator& administrator);
+    static void Apply(const CVideoType& type, CVideoWriterAdministrator& administrator);
+    static void Apply(const CAudioInput& input, CAudioConverterAdministrator& administrator);
+    static void Apply(const CVideoInput& input, CVideoConverterAdministrator& administrator);
+    static void Apply(const CAudioWriter& writer, CAudioWriterAdministrator& administrator);
+    static void Apply(const CAudioWriter& writer, CVideoWriterAdministrator& administrator);
+    // The export of the main program.
+    static void Apply(const CConvertVideo& job, CVideoConverterAdministrator& administrator);
+
+    // Batches: the batch's output type and folder, an item's input, and both with the item's output path.
+    static void Apply(const CAudioBatch& batch, CAudioConverterAdministrator& administrator);
+    static void Apply(const CAudioReader& reader, CAudioConverterAdministrator& administrator);
+    static void Apply(const CAudioBatch& batch, const CAudioReader& reader,
+                      CAudioConverterAdministrator& administrator);
+    static void Apply(const CVideoBatch& batch, CVideoConverterAdministrator& administrator);
+    static void Apply(const CAudioReader& reader, CVideoConverterAdministrator& administrator);
+    static void Apply(const CVideoBatch& batch, const CAudioReader& reader,
+                      CVideoConverterAdministrator& administrator);
+};
