@@ -2,6 +2,7 @@
 
 // mediapanels' public headers in one include; each area adds a line per header.
 
+#include "mediapanels/DirectShowBridge.h"
 #include "mediapanels/Export.h"
 #include "mediapanels/Mediapanels.h"
 #include "mediapanels/MediapanelsResources.h"

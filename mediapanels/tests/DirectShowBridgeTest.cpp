@@ -1,7 +1,7 @@
 // The bridge copies a job into the administrators: every value reaches its setter, the batches join their
 // output paths, and a job applied to the video converter administrator writes the AVI it describes.
 
-#include "EngineFixture.h"
+#include "graphkit/tests/EngineFixture.h"
 
 #include "mediapanels/DirectShowBridge.h"
 
