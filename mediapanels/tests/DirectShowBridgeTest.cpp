@@ -9,6 +9,7 @@
 #include "graphkit/VideoWriterAdministrator.h"
 #include "mediamodel/ConvertVideo.h"
 #include "mediamodel/MediaBatch.h"
+#include "uikit/DirectShow.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,7 @@ TEST(DirectShowBridge, BatchItemsAreWrittenIntoTheBatchFolder)
 
 TEST(DirectShowBridge, AnAppliedJobWritesTheAviItDescribes)
 {
+    StDirectShow com;
     CModuleHome home;
     CTaskWindow window;
     const std::string input = Clip("avi-mjpeg-pcm.avi");
