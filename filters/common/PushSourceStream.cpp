@@ -71,11 +71,7 @@ void CPushSourceStream::ApplySampleType(IMediaSample* sample)
 
 HRESULT CPushSourceStream::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request)
 {
-    CMediaType type;
-    if (GetMediaType(0, &type) != S_OK)
-        return E_FAIL;
-    return SUCCEEDED(USampleBuffers::RequestOne(allocator, request, LONG(type.GetSampleSize()))) ? S_OK
-                                                                                                 : E_FAIL;
+    return USampleBuffers::RequestFirstType(this, allocator, request);
 }
 
 STDMETHODIMP CPushSourceStream::Notify(IBaseFilter*, Quality)

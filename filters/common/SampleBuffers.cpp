@@ -1,5 +1,8 @@
 #include "filters/common/SampleBuffers.h"
 
+#include "dshow/base/BasePin.h"
+#include "dshow/base/MediaType.h"
+
 HRESULT USampleBuffers::RequestOne(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request, LONG size)
 {
     if (!allocator || !request)
@@ -7,6 +10,15 @@ HRESULT USampleBuffers::RequestOne(IMemAllocator* allocator, ALLOCATOR_PROPERTIE
     request->cBuffers = 1;
     request->cbBuffer = size;
     return Request(allocator, request);
+}
+
+HRESULT USampleBuffers::RequestFirstType(CBasePin* pin, IMemAllocator* allocator,
+                                         ALLOCATOR_PROPERTIES* request)
+{
+    CMediaType type;
+    if (!pin || pin->GetMediaType(0, &type) != S_OK)
+        return E_FAIL;
+    return SUCCEEDED(RequestOne(allocator, request, LONG(type.GetSampleSize()))) ? S_OK : E_FAIL;
 }
 
 HRESULT USampleBuffers::Request(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request)

@@ -34,12 +34,12 @@ HRESULT CSettingsPropertyPage::OnApplyChanges()
         return E_UNEXPECTED;
     WriteSettings();
     if (m_Dlg)
-        Show();
+        Refresh();
     m_bDirty = FALSE;
     return S_OK;
 }
 
-void CSettingsPropertyPage::Show()
+void CSettingsPropertyPage::Refresh()
 {
     Quietly([this] { ShowValues(); });
 }
@@ -49,7 +49,7 @@ INT_PTR CSettingsPropertyPage::OnReceiveMessage(HWND window, UINT message, WPARA
     if (message == WM_INITDIALOG)
     {
         FillControls();
-        Show();
+        Refresh();
         return TRUE;
     }
     if (message == WM_COMMAND && (mShowing || Command(LOWORD(wParam), HIWORD(wParam))))

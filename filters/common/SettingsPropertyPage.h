@@ -79,7 +79,7 @@ protected:
 
 private:
     // The values into the controls.
-    void Show();
+    void Refresh();
 
     IUnknown* mSettings = nullptr;
     const IID mSettingsId;

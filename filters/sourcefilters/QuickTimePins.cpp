@@ -68,11 +68,7 @@ HRESULT CQuickTimeTrackPin::ReadTrack(IMediaSample* sample, double& start, doubl
 
 HRESULT CQuickTimeTrackPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request)
 {
-    CMediaType type;
-    if (GetMediaType(0, &type) != S_OK)
-        return E_FAIL;
-    return SUCCEEDED(USampleBuffers::RequestOne(allocator, request, LONG(type.GetSampleSize()))) ? S_OK
-                                                                                                 : E_FAIL;
+    return USampleBuffers::RequestFirstType(this, allocator, request);
 }
 
 CQuickTimeVideoPin::CQuickTimeVideoPin(HRESULT* result, CSource* filter, CQuickTimeMovie* movie,

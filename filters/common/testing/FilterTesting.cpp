@@ -2,6 +2,7 @@
 
 #include "com/Apartment.h"
 #include "com/ClassRegistry.h"
+#include "com/TaskMemory.h"
 #include "dshow/Events.h"
 #include "ui/WinUser.h"
 #include "win32/Module.h"
@@ -87,6 +88,107 @@ std::string TemporaryFolder()
     if (!mkdtemp(folder))
         ADD_FAILURE() << "no temporary folder";
     return folder;
+}
+
+std::vector<CLSID> NamedPages(IUnknown* object)
+{
+    std::vector<CLSID> named;
+    ISpecifyPropertyPages* pages = nullptr;
+    if (!object || FAILED(object->QueryInterface(IID_PPV_ARGS(&pages))))
+        return named;
+    CAUUID list{};
+    EXPECT_EQ(pages->GetPages(&list), S_OK);
+    named.assign(list.pElems, list.pElems + list.cElems);
+    CoTaskMemFree(list.pElems);
+    pages->Release();
+    return named;
+}
+
+CTestPropertyPage::CTestPropertyPage(IPropertyPage* page, IUnknown* object, const char16_t* title)
+    : mPage(page)
+{
+    Open(object, title);
+}
+
+CTestPropertyPage::CTestPropertyPage(const CLSID& clsid, IUnknown* object, const char16_t* title)
+{
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&mPage)), S_OK);
+    Open(object, title);
+}
+
+void CTestPropertyPage::Open(IUnknown* object, const char16_t* title)
+{
+    if (!mPage)
+        return;
+    EXPECT_EQ(mPage->SetPageSite(mSite), S_OK);
+    EXPECT_EQ(mPage->SetObjects(1, &object), S_OK);
+    PROPPAGEINFO info{};
+    EXPECT_EQ(mPage->GetPageInfo(&info), S_OK);
+    EXPECT_EQ(std::u16string(info.pszTitle ? info.pszTitle : u""), title);
+    CoTaskMemFree(info.pszTitle);
+    mFrame = CreateWindowEx(0, "STATIC", "frame", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 400, nullptr,
+                            nullptr, nullptr, nullptr);
+    RECT place = {0, 0, 450, 350};
+    EXPECT_EQ(mPage->Activate(mFrame, &place, TRUE), S_OK);
+    mDialog = GetWindow(mFrame, GW_CHILD);
+    EXPECT_NE(mDialog, nullptr);
+    EXPECT_EQ(mPage->IsPageDirty(), S_FALSE);
+}
+
+CTestPropertyPage::~CTestPropertyPage()
+{
+    if (mPage)
+    {
+        EXPECT_EQ(mPage->Deactivate(), S_OK);
+        EXPECT_EQ(mPage->SetObjects(0, nullptr), S_OK);
+        EXPECT_EQ(mPage->SetPageSite(nullptr), S_OK);
+        // The page lets go of its site and its object: the frame's reference is the last.
+        EXPECT_EQ(mPage->Release(), 0u);
+    }
+    if (mFrame)
+        DestroyWindow(mFrame);
+    mSite->Release();
+}
+
+std::string CTestPropertyPage::Text(int id) const
+{
+    char text[64] = {};
+    GetDlgItemText(mDialog, id, text, sizeof(text));
+    return text;
+}
+
+bool CTestPropertyPage::Visible(int id) const
+{
+    return IsWindowVisible(GetDlgItem(mDialog, id)) != FALSE;
+}
+
+bool CTestPropertyPage::Checked(int id) const
+{
+    return IsDlgButtonChecked(mDialog, id) == BST_CHECKED;
+}
+
+void CTestPropertyPage::Choose(int id, int row) const
+{
+    SendDlgItemMessage(mDialog, id, CB_SETCURSEL, WPARAM(row), 0);
+    SendMessage(mDialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(GetDlgItem(mDialog, id)));
+}
+
+void CTestPropertyPage::Click(int id) const
+{
+    SendDlgItemMessage(mDialog, id, BM_CLICK, 0, 0);
+}
+
+void CTestPropertyPage::Type(int id, const char* text) const
+{
+    SetDlgItemText(mDialog, id, text);
+}
+
+void CTestPropertyPage::Apply() const
+{
+    EXPECT_EQ(mPage->IsPageDirty(), S_OK);
+    EXPECT_GE(mSite->dirty, 1);
+    EXPECT_EQ(mPage->Apply(), S_OK);
+    EXPECT_EQ(mPage->IsPageDirty(), S_FALSE);
 }
 
 CRegistryHome::CRegistryHome() : mFolder(TemporaryFolder())

@@ -63,6 +63,46 @@ public:
     int dirty = 0;
 };
 
+// The pages the object names through ISpecifyPropertyPages, in order; none without the interface.
+std::vector<CLSID> NamedPages(IUnknown* object);
+
+// A property page as a property frame uses it: given its site and its object, its title checked, open as
+// a dialog in a frame window of its own; what the user does to its controls; closed at the end.
+class CTestPropertyPage
+{
+public:
+    // Takes the page's reference.
+    CTestPropertyPage(IPropertyPage* page, IUnknown* object, const char16_t* title);
+    // The page created by its identifier, as a frame creates it.
+    CTestPropertyPage(const CLSID& clsid, IUnknown* object, const char16_t* title);
+    ~CTestPropertyPage();
+    CTestPropertyPage(const CTestPropertyPage&) = delete;
+    CTestPropertyPage& operator=(const CTestPropertyPage&) = delete;
+
+    IPropertyPage* Page() const { return mPage; }
+    // The changes the page reported to its site.
+    int Changes() const { return mSite->dirty; }
+
+    std::string Text(int id) const;
+    bool Visible(int id) const;
+    bool Checked(int id) const;
+
+    // A row chosen in a combo box.
+    void Choose(int id, int row) const;
+    void Click(int id) const;
+    void Type(int id, const char* text) const;
+    // Applies the changes, which made the page dirty and told the site; the page is clean after.
+    void Apply() const;
+
+private:
+    void Open(IUnknown* object, const char16_t* title);
+
+    IPropertyPage* mPage = nullptr;
+    CTestPageSite* mSite = new CTestPageSite;
+    HWND mFrame = nullptr;
+    HWND mDialog = nullptr;
+};
+
 // A new empty folder under /tmp (the caller removes it).
 std::string TemporaryFolder();
 

@@ -11,7 +11,6 @@
 #include "filters/effectfilters/VideoScalerFilter.h"
 #include "graphkit/DirectShowUtils.h"
 
-#include "com/TaskMemory.h"
 #include "corekit/MotionVideoConverter.h"
 #include "corekit/SculptureVideoEffect.h"
 #include "corekit/tests/VideoTestFrames.h"
@@ -458,9 +457,6 @@ TEST(EffectFilters, EachNamesItsPages)
     for (const SCase& c : cases)
     {
         SFilter<ISpecifyPropertyPages> filter(c.create);
-        CAUUID list{};
-        ASSERT_EQ(filter.settings->GetPages(&list), S_OK);
-        EXPECT_EQ(std::vector<CLSID>(list.pElems, list.pElems + list.cElems), c.pages);
-        CoTaskMemFree(list.pElems);
+        EXPECT_EQ(filtertesting::NamedPages(filter.filter), c.pages);
     }
 }

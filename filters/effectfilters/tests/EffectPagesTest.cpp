@@ -6,13 +6,8 @@
 #include "filters/effectfilters/effectfilters.h"
 
 #include "com/ClassRegistry.h"
-#include "com/TaskMemory.h"
-#include "ui/WinUser.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
 
 using namespace filtertesting;
 
@@ -35,78 +30,6 @@ protected:
 
     CRegistryHome mHome;
 };
-
-// One page of the filter, by its identifier, open in a visible frame window.
-class COpenPage
-{
-public:
-    COpenPage(const CLSID& clsid, IUnknown* object, const char16_t* title)
-    {
-        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&mPage)), S_OK);
-        if (!mPage)
-            return;
-        mPage->SetPageSite(mSite);
-        EXPECT_EQ(mPage->SetObjects(1, &object), S_OK);
-        PROPPAGEINFO info{};
-        EXPECT_EQ(mPage->GetPageInfo(&info), S_OK);
-        EXPECT_EQ(std::u16string(info.pszTitle), title);
-        CoTaskMemFree(info.pszTitle);
-        mFrame = CreateWindowEx(0, "STATIC", "frame", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 400, nullptr,
-                                nullptr, nullptr, nullptr);
-        RECT place = {0, 0, 450, 350};
-        EXPECT_EQ(mPage->Activate(mFrame, &place, TRUE), S_OK);
-        mDialog = GetWindow(mFrame, GW_CHILD);
-        EXPECT_EQ(mPage->IsPageDirty(), S_FALSE);
-    }
-    ~COpenPage()
-    {
-        if (mPage)
-        {
-            mPage->Deactivate();
-            mPage->SetObjects(0, nullptr);
-            mPage->SetPageSite(nullptr);
-            mPage->Release();
-        }
-        if (mFrame)
-            DestroyWindow(mFrame);
-        mSite->Release();
-    }
-    COpenPage(const COpenPage&) = delete;
-    COpenPage& operator=(const COpenPage&) = delete;
-
-    std::string Text(int id) const
-    {
-        char text[64] = {};
-        GetDlgItemText(mDialog, id, text, sizeof(text));
-        return text;
-    }
-    bool Visible(int id) const { return IsWindowVisible(GetDlgItem(mDialog, id)) != FALSE; }
-    bool Checked(int id) const { return IsDlgButtonChecked(mDialog, id) == BST_CHECKED; }
-
-    // What the user does.
-    void Choose(int id, int row) const
-    {
-        SendDlgItemMessage(mDialog, id, CB_SETCURSEL, WPARAM(row), 0);
-        SendMessage(mDialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(GetDlgItem(mDialog, id)));
-    }
-    void Click(int id) const { SendDlgItemMessage(mDialog, id, BM_CLICK, 0, 0); }
-    void Type(int id, const char* text) const { SetDlgItemText(mDialog, id, text); }
-
-    // Applies the changes, which made the page dirty and told the site.
-    void Apply() const
-    {
-        EXPECT_EQ(mPage->IsPageDirty(), S_OK);
-        EXPECT_GE(mSite->dirty, 1);
-        EXPECT_EQ(mPage->Apply(), S_OK);
-        EXPECT_EQ(mPage->IsPageDirty(), S_FALSE);
-    }
-
-private:
-    IPropertyPage* mPage = nullptr;
-    CTestPageSite* mSite = new CTestPageSite;
-    HWND mFrame = nullptr;
-    HWND mDialog = nullptr;
-};
 } // namespace
 
 TEST_F(EffectPages, TheColourPageSetsTheOutputColour)
@@ -114,7 +37,7 @@ TEST_F(EffectPages, TheColourPageSetsTheOutputColour)
     IOutputColorSettings* colors = Create<IOutputColorSettings>(CLSID_ColorConverterFilter);
     colors->SetOutputColor(ColorRgb32);
     {
-        COpenPage page(CLSID_ColorPropertyPage, colors, u"Color");
+        CTestPropertyPage page(CLSID_ColorPropertyPage, colors, u"Color");
         EXPECT_EQ(page.Text(1024), "RGB32");
         page.Choose(1024, 5);
         page.Apply();
@@ -132,7 +55,7 @@ TEST_F(EffectPages, TheScalingPageSetsTheAspectRatiosAndTheScaling)
     sizes->SetUseInputAspectRatio(false);
     sizes->SetOutputAspectRatio(1.85);
     {
-        COpenPage page(CLSID_ScalingPropertyPage, sizes, u"Scaling");
+        CTestPropertyPage page(CLSID_ScalingPropertyPage, sizes, u"Scaling");
         // The stream's ratio: its controls hidden. A ratio of no row of the list: "Other..." and the edit.
         EXPECT_TRUE(page.Checked(1029));
         for (int id : {1022, 1023, 1024})
@@ -184,7 +107,7 @@ TEST_F(EffectPages, TheVideoSizePageSetsTheSizeOrTheInputs)
     sizes->SetHeight(360);
     WORD width = 0, height = 0;
     {
-        COpenPage page(CLSID_VideoSizePropertyPage, sizes, u"Video Size");
+        CTestPropertyPage page(CLSID_VideoSizePropertyPage, sizes, u"Video Size");
         EXPECT_TRUE(page.Checked(1028));
         EXPECT_FALSE(page.Checked(1027));
         EXPECT_TRUE(page.Visible(1013));
@@ -215,7 +138,7 @@ TEST_F(EffectPages, TheMotionPageSetsTheSensitivityAndTheDuration)
     motion->SetMotionDuration(2.4);
     motion->SetSensitivity(7);
     {
-        COpenPage page(CLSID_MotionDetectionPropertyPage, motion, u"Motion Detection");
+        CTestPropertyPage page(CLSID_MotionDetectionPropertyPage, motion, u"Motion Detection");
         EXPECT_EQ(page.Text(1023), "2 Seconds");
         EXPECT_EQ(page.Text(1021), "7");
         page.Choose(1023, 2);
@@ -236,7 +159,7 @@ TEST_F(EffectPages, TheVideoEffectPageSetsTheEffect)
     IVideoEffectSettings* effect = Create<IVideoEffectSettings>(CLSID_VideoEffectFilter);
     effect->SetVideoEffect(200);
     {
-        COpenPage page(CLSID_VideoEffectPropertyPage, effect, u"Video Effect");
+        CTestPropertyPage page(CLSID_VideoEffectPropertyPage, effect, u"Video Effect");
         EXPECT_EQ(page.Text(1026), "Line Art");
         EXPECT_EQ(page.Text(1021), "5");
         page.Choose(1026, 3);
@@ -253,7 +176,7 @@ TEST_F(EffectPages, TheVideoSpecifyPageSetsTheFrameSizeBeforeTheRectangles)
 {
     IVideoScalerSettings* scaler = Create<IVideoScalerSettings>(CLSID_VideoScalerFilter);
     {
-        COpenPage page(CLSID_VideoSpecifyPropertyPage, scaler, u"Video Specify");
+        CTestPropertyPage page(CLSID_VideoSpecifyPropertyPage, scaler, u"Video Specify");
         EXPECT_EQ(page.Text(1038), "320");
         EXPECT_EQ(page.Text(1036), "320");
         EXPECT_EQ(page.Text(1037), "240");

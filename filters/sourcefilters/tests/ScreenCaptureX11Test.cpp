@@ -247,40 +247,21 @@ TEST_F(ScreenCaptureX11Test, ThePropertyPageShowsAndAppliesTheSettings)
     CUnknown* made = CSettingsPropertyPage::Create<CScreenCapturePropertyPage>(nullptr, &hr);
     IPropertyPage* page = nullptr;
     made->NonDelegatingQueryInterface(IID_IPropertyPage, reinterpret_cast<void**>(&page));
-    auto* site = new filtertesting::CTestPageSite;
-    ASSERT_EQ(page->SetPageSite(site), S_OK);
-    IUnknown* object = mFilter;
-    ASSERT_EQ(page->SetObjects(1, &object), S_OK);
-    PROPPAGEINFO info{};
-    ASSERT_EQ(page->GetPageInfo(&info), S_OK);
-    EXPECT_EQ(std::u16string(info.pszTitle), u"Screen Capture");
-    CoTaskMemFree(info.pszTitle);
+    {
+        filtertesting::CTestPropertyPage open(page, mFilter, u"Screen Capture");
+        EXPECT_EQ(open.Text(1005), "Window");
+        EXPECT_EQ(open.Text(1000), "200");
+        EXPECT_EQ(open.Text(1002), "64");
+        EXPECT_FALSE(open.Checked(1004));
 
-    HWND frame = CreateWindowEx(0, "STATIC", "frame", WS_OVERLAPPED, 0, 0, 400, 300, nullptr, nullptr,
-                                nullptr, nullptr);
-    RECT place = {0, 0, 300, 200};
-    ASSERT_EQ(page->Activate(frame, &place, TRUE), S_OK);
-    HWND dialog = GetWindow(frame, GW_CHILD);
-    char text[32] = {};
-    GetDlgItemText(dialog, 1005, text, sizeof(text));
-    EXPECT_STREQ(text, "Window");
-    GetDlgItemText(dialog, 1000, text, sizeof(text));
-    EXPECT_STREQ(text, "200");
-    GetDlgItemText(dialog, 1002, text, sizeof(text));
-    EXPECT_STREQ(text, "64");
-    EXPECT_EQ(IsDlgButtonChecked(dialog, 1004), BST_UNCHECKED);
-    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
-
-    // The user picks a region around the cursor, 96 wide, with the cursor drawn.
-    SendDlgItemMessage(dialog, 1005, CB_SETCURSEL, 3, 0);
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(1005, CBN_SELCHANGE), LPARAM(GetDlgItem(dialog, 1005)));
-    SetDlgItemText(dialog, 1002, "96");
-    SetDlgItemText(dialog, 1003, "not a number");
-    SendDlgItemMessage(dialog, 1004, BM_CLICK, 0, 0);
-    EXPECT_EQ(page->IsPageDirty(), S_OK);
-    EXPECT_GE(site->dirty, 3);
-    ASSERT_EQ(page->Apply(), S_OK);
-    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
+        // The user picks a region around the cursor, 96 wide, with the cursor drawn.
+        open.Choose(1005, 3);
+        open.Type(1002, "96");
+        open.Type(1003, "not a number");
+        open.Click(1004);
+        EXPECT_GE(open.Changes(), 3);
+        open.Apply();
+    }
     int mode = 0;
     bool cursor = false;
     WORD width = 0, height = 0;
@@ -292,12 +273,5 @@ TEST_F(ScreenCaptureX11Test, ThePropertyPageShowsAndAppliesTheSettings)
     EXPECT_TRUE(cursor);
     EXPECT_EQ(width, 96);
     EXPECT_EQ(height, 48);
-
-    EXPECT_EQ(page->Deactivate(), S_OK);
-    EXPECT_EQ(page->SetObjects(0, nullptr), S_OK);
-    EXPECT_EQ(page->SetPageSite(nullptr), S_OK);
-    DestroyWindow(frame);
-    EXPECT_EQ(page->Release(), 0u);
-    site->Release();
     SourcefiltersResources(FALSE, nullptr);
 }

@@ -54,21 +54,16 @@ TEST(SourceFiltersModule, RegistersBothFiltersAndThePageForCreationByIdentifier)
     ASSERT_EQ(
         CoCreateInstance(CLSID_ScreenCaptureFilter, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&filter)),
         S_OK);
-    ISpecifyPropertyPages* pages = nullptr;
-    ASSERT_EQ(filter->QueryInterface(IID_PPV_ARGS(&pages)), S_OK);
-    CAUUID list{};
-    ASSERT_EQ(pages->GetPages(&list), S_OK);
-    ASSERT_EQ(list.cElems, 1u);
+    const std::vector<CLSID> pages = NamedPages(filter);
+    ASSERT_EQ(pages.size(), 1u);
     IPropertyPage* page = nullptr;
-    ASSERT_EQ(CoCreateInstance(list.pElems[0], nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&page)), S_OK);
-    CoTaskMemFree(list.pElems);
+    ASSERT_EQ(CoCreateInstance(pages[0], nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&page)), S_OK);
     PROPPAGEINFO info{};
     ASSERT_EQ(page->GetPageInfo(&info), S_OK);
     EXPECT_EQ(std::u16string(info.pszTitle), u"Screen Capture");
     EXPECT_GT(info.size.cx, 0);
     CoTaskMemFree(info.pszTitle);
     page->Release();
-    pages->Release();
     filter->Release();
 
     ASSERT_EQ(home.Register("sourcefilters", true), 0);

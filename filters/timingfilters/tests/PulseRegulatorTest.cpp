@@ -10,7 +10,6 @@
 #include "graphkit/DirectShowUtils.h"
 
 #include "com/ClassRegistry.h"
-#include "com/TaskMemory.h"
 #include "corekit/FieldRemover.h"
 #include "dshow/Events.h"
 #include "ui/WinUser.h"
@@ -384,49 +383,18 @@ TEST(PulseRegulator, TheModulesPageEditsTheFrameRate)
                                reinterpret_cast<void**>(&regulator)),
               S_OK);
     regulator->SetFrameRate(29.97);
-    ISpecifyPropertyPages* pages = nullptr;
-    ASSERT_EQ(regulator->QueryInterface(IID_PPV_ARGS(&pages)), S_OK);
-    CAUUID list{};
-    ASSERT_EQ(pages->GetPages(&list), S_OK);
-    ASSERT_EQ(list.cElems, 1u);
+    const std::vector<CLSID> pages = NamedPages(regulator);
+    ASSERT_EQ(pages.size(), 1u);
     // The frame creates the page by its identifier; it finds its dialog in the module.
-    IPropertyPage* page = nullptr;
-    ASSERT_EQ(CoCreateInstance(list.pElems[0], nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&page)), S_OK);
-    CoTaskMemFree(list.pElems);
-    pages->Release();
-
-    auto* site = new filtertesting::CTestPageSite;
-    ASSERT_EQ(page->SetPageSite(site), S_OK);
-    IUnknown* object = regulator;
-    ASSERT_EQ(page->SetObjects(1, &object), S_OK);
-    PROPPAGEINFO info{};
-    ASSERT_EQ(page->GetPageInfo(&info), S_OK);
-    EXPECT_EQ(std::u16string(info.pszTitle), u"Frame Rate");
-    CoTaskMemFree(info.pszTitle);
-    HWND frame = CreateWindowEx(0, "STATIC", "frame", WS_OVERLAPPED, 0, 0, 300, 100, nullptr, nullptr,
-                                nullptr, nullptr);
-    RECT place = {0, 0, 200, 40};
-    ASSERT_EQ(page->Activate(frame, &place, TRUE), S_OK);
-    HWND dialog = GetWindow(frame, GW_CHILD);
-    char text[32] = {};
-    GetDlgItemText(dialog, 1000, text, sizeof(text));
-    EXPECT_STREQ(text, "29.97");
-    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
-    SetDlgItemText(dialog, 1000, "25");
-    EXPECT_EQ(page->IsPageDirty(), S_OK);
-    EXPECT_GE(site->dirty, 1);
-    ASSERT_EQ(page->Apply(), S_OK);
-    GetDlgItemText(dialog, 1000, text, sizeof(text));
-    EXPECT_STREQ(text, "25.00");
+    {
+        CTestPropertyPage open(pages[0], regulator, u"Frame Rate");
+        EXPECT_EQ(open.Text(1000), "29.97");
+        open.Type(1000, "25");
+        open.Apply();
+        EXPECT_EQ(open.Text(1000), "25.00");
+    }
     double rate = 0;
     regulator->GetFrameRate(&rate);
     EXPECT_EQ(rate, 25.0);
-
-    page->Deactivate();
-    page->SetObjects(0, nullptr);
-    page->SetPageSite(nullptr);
-    DestroyWindow(frame);
-    page->Release();
-    site->Release();
     regulator->Release();
 }
