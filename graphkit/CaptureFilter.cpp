@@ -13,6 +13,7 @@
 #include <cstring>
 #include <strings.h>
 
+using graphkit::AnyDevice;
 using graphkit::QueryFor;
 using graphkit::SafeRelease;
 
@@ -69,37 +70,16 @@ bool CCaptureFilter::CreateHardwareFilter()
 
 bool CCaptureFilter::CreateHardwareFilterByCategory(GUID category)
 {
-    ICreateDevEnum* devices = nullptr;
-    if (FAILED(
-            CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&devices))))
-        return false;
-    IEnumMoniker* monikers = nullptr;
-    if (devices->CreateClassEnumerator(category, &monikers, 0) == S_OK && monikers)
-    {
-        IMoniker* moniker = nullptr;
-        while (!mFilter && monikers->Next(1, &moniker, nullptr) == S_OK && moniker)
-        {
-            // A device that cannot tell its display name is passed over; the name itself is not used.
-            LPOLESTR display = nullptr;
-            IPropertyBag* bag = nullptr;
-            if (SUCCEEDED(moniker->GetDisplayName(nullptr, nullptr, &display)) &&
-                SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag))))
-            {
-                VARIANT friendly;
-                VariantInit(&friendly);
-                if (SUCCEEDED(bag->Read(u"FriendlyName", &friendly, nullptr)) && friendly.vt == VT_BSTR &&
-                    SameName(mDeviceName, CString(static_cast<LPCWSTR>(friendly.bstrVal))) &&
-                    FAILED(moniker->BindToObject(nullptr, nullptr, IID_PPV_ARGS(&mFilter))))
-                    mFilter = nullptr;
-                VariantClear(&friendly);
-            }
-            SafeRelease(bag);
-            CoTaskMemFree(display);
-            SafeRelease(moniker);
-        }
-        monikers->Release();
-    }
-    devices->Release();
+    if (mFilter)
+        return true;
+    AnyDevice(category,
+              [&](IMoniker* device, LPCOLESTR, LPCOLESTR friendlyName)
+              {
+                  if (friendlyName && SameName(mDeviceName, CString(friendlyName)) &&
+                      FAILED(device->BindToObject(nullptr, nullptr, IID_PPV_ARGS(&mFilter))))
+                      mFilter = nullptr;
+                  return mFilter != nullptr;
+              });
     return mFilter != nullptr;
 }
 

@@ -92,4 +92,11 @@ inline bool AnyMediaType(IPin* pin, const std::function<bool(AM_MEDIA_TYPE& type
     types->Release();
     return result;
 }
+
+// Each device of the system device enumerator's category, in order, until a visit returns true; true when
+// one did. A device that cannot tell its display name is passed over; friendlyName is null for one
+// without a friendly name. The texts live for the visit only.
+bool AnyDevice(
+    REFCLSID category,
+    const std::function<bool(IMoniker* device, LPCOLESTR displayName, LPCOLESTR friendlyName)>& visit);
 } // namespace graphkit

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 
+using graphkit::AnyDevice;
 using graphkit::QueryFor;
 using graphkit::SafeRelease;
 
@@ -116,31 +117,18 @@ bool CDirectShowFilter::CreateAcm()
 
 bool CDirectShowFilter::CreateCompressor(REFCLSID category)
 {
-    ICreateDevEnum* devices = nullptr;
-    if (FAILED(
-            CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&devices))))
-        return false;
-    IEnumMoniker* monikers = nullptr;
-    if (devices->CreateClassEnumerator(category, &monikers, 0) == S_OK && monikers)
-    {
-        IMoniker* moniker = nullptr;
-        while (!mFilter && monikers->Next(1, &moniker, nullptr) == S_OK && moniker)
-        {
-            LPOLESTR text = nullptr;
-            if (SUCCEEDED(moniker->GetDisplayName(nullptr, nullptr, &text)) && text)
-            {
-                CString displayName(static_cast<LPCWSTR>(text));
-                if (NamesCompressor(displayName, mMatchText1))
-                    mFilter = Bind(moniker);
-                if (!mFilter && NamesCompressor(displayName, mMatchText2))
-                    mFilter = Bind(moniker);
-                CoTaskMemFree(text);
-            }
-            SafeRelease(moniker);
-        }
-    }
-    SafeRelease(monikers);
-    SafeRelease(devices);
+    if (mFilter)
+        return true;
+    AnyDevice(category,
+              [&](IMoniker* device, LPCOLESTR displayName, LPCOLESTR)
+              {
+                  const CString name(displayName);
+                  if (NamesCompressor(name, mMatchText1))
+                      mFilter = Bind(device);
+                  if (!mFilter && NamesCompressor(name, mMatchText2))
+                      mFilter = Bind(device);
+                  return mFilter != nullptr;
+              });
     return mFilter != nullptr;
 }
 

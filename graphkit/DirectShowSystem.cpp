@@ -13,6 +13,7 @@
 
 #include <cstring>
 
+using graphkit::AnyDevice;
 using graphkit::SafeRelease;
 
 CDirectShowSystem* CDirectShowSystem::sSystem = nullptr;
@@ -150,42 +151,14 @@ CDirectShowSystem::~CDirectShowSystem()
 
 void CDirectShowSystem::IteratorThroughDevices(GUID category, DeviceCallback callback)
 {
-    ICreateDevEnum* devices = nullptr;
-    if (FAILED(
-            CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&devices))))
-        return;
-    IEnumMoniker* monikers = nullptr;
-    if (devices->CreateClassEnumerator(category, &monikers, 0) == S_OK && monikers)
-    {
-        monikers->Reset();
-        IMoniker* moniker = nullptr;
-        while (monikers->Next(1, &moniker, nullptr) == S_OK && moniker)
-        {
-            LPOLESTR display = nullptr;
-            if (SUCCEEDED(moniker->GetDisplayName(nullptr, nullptr, &display)) && display)
-            {
-                IPropertyBag* bag = nullptr;
-                if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag))))
-                {
-                    VARIANT friendly;
-                    VariantInit(&friendly);
-                    friendly.vt = VT_BSTR;
-                    if (SUCCEEDED(bag->Read(u"FriendlyName", &friendly, nullptr)) && friendly.vt == VT_BSTR)
-                    {
-                        const char* displayName = UStringBuffer::ToMultiByte(display);
-                        const char* friendlyName = UStringBuffer::ToMultiByte(friendly.bstrVal);
-                        callback(this, moniker, displayName, friendlyName, 0);
-                    }
-                    VariantClear(&friendly);
-                    bag->Release();
-                }
-            }
-            CoTaskMemFree(display);
-            SafeRelease(moniker);
-        }
-        monikers->Release();
-    }
-    devices->Release();
+    AnyDevice(category,
+              [&](IMoniker* device, LPCOLESTR displayName, LPCOLESTR friendlyName)
+              {
+                  if (friendlyName)
+                      callback(this, device, UStringBuffer::ToMultiByte(displayName),
+                               UStringBuffer::ToMultiByte(friendlyName), 0);
+                  return false;
+              });
 }
 
 void CDirectShowSystem::PopulateVideoCaptures()

@@ -1265,42 +1265,6 @@ STDMETHODIMP CFilterGraph::GetCapabilities(DWORD* capabilities)
     return S_OK;
 }
 
-STDMETHODIMP CFilterGraph::CheckCapabilities(DWORD* capabilities)
-{
-    if (!capabilities)
-        return E_POINTER;
-    DWORD have = 0;
-    HRESULT hr = GetCapabilities(&have);
-    if (FAILED(hr))
-        return hr;
-    return USeeking::CheckCapabilities(have, capabilities);
-}
-
-STDMETHODIMP CFilterGraph::IsFormatSupported(const GUID* format)
-{
-    return USeeking::IsMediaTime(format);
-}
-
-STDMETHODIMP CFilterGraph::QueryPreferredFormat(GUID* format)
-{
-    return USeeking::GetMediaTime(format);
-}
-
-STDMETHODIMP CFilterGraph::GetTimeFormat(GUID* format)
-{
-    return USeeking::GetMediaTime(format);
-}
-
-STDMETHODIMP CFilterGraph::IsUsingTimeFormat(const GUID* format)
-{
-    return USeeking::IsMediaTime(format);
-}
-
-STDMETHODIMP CFilterGraph::SetTimeFormat(const GUID* format)
-{
-    return USeeking::SetMediaTime(format);
-}
-
 HRESULT CFilterGraph::LargestOfRenderers(HRESULT (STDMETHODCALLTYPE IMediaSeeking::*read)(LONGLONG*),
                                          LONGLONG* value)
 {

@@ -18,6 +18,7 @@
 // position; a stopped graph remembers where it stopped and starts from there.
 
 #include "dshow/base/CritSec.h"
+#include "dshow/base/Seeking.h"
 #include "dshow/base/Unknown.h"
 #include "dshow/Control.h"
 #include "dshow/Interfaces.h"
@@ -35,7 +36,7 @@ class CFilterGraph : public CUnknown,
                      public IMediaControl,
                      public IMediaEventEx,
                      public IMediaEventSink,
-                     public IMediaSeeking,
+                     public CMediaTimeSeeking,
                      public IMediaPosition,
                      public IMediaFilter,
                      private IRendererFinder
@@ -104,12 +105,6 @@ public:
 
     // IMediaSeeking, in media time.
     STDMETHODIMP GetCapabilities(DWORD* capabilities) override;
-    STDMETHODIMP CheckCapabilities(DWORD* capabilities) override;
-    STDMETHODIMP IsFormatSupported(const GUID* format) override;
-    STDMETHODIMP QueryPreferredFormat(GUID* format) override;
-    STDMETHODIMP GetTimeFormat(GUID* format) override;
-    STDMETHODIMP IsUsingTimeFormat(const GUID* format) override;
-    STDMETHODIMP SetTimeFormat(const GUID* format) override;
     STDMETHODIMP GetDuration(LONGLONG* duration) override;
     STDMETHODIMP GetStopPosition(LONGLONG* stop) override;
     STDMETHODIMP GetCurrentPosition(LONGLONG* current) override;

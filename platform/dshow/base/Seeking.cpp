@@ -33,6 +33,54 @@ HRESULT USeeking::SetMediaTime(const GUID* format)
     return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
 }
 
+STDMETHODIMP CMediaTimeSeeking::CheckCapabilities(DWORD* capabilities)
+{
+    if (!capabilities)
+        return E_POINTER;
+    DWORD have = 0;
+    const HRESULT hr = GetCapabilities(&have);
+    if (FAILED(hr))
+        return hr;
+    return USeeking::CheckCapabilities(have, capabilities);
+}
+
+STDMETHODIMP CMediaTimeSeeking::IsFormatSupported(const GUID* format)
+{
+    return USeeking::IsMediaTime(format);
+}
+
+STDMETHODIMP CMediaTimeSeeking::QueryPreferredFormat(GUID* format)
+{
+    return USeeking::GetMediaTime(format);
+}
+
+STDMETHODIMP CMediaTimeSeeking::GetTimeFormat(GUID* format)
+{
+    return USeeking::GetMediaTime(format);
+}
+
+STDMETHODIMP CMediaTimeSeeking::IsUsingTimeFormat(const GUID* format)
+{
+    return USeeking::IsMediaTime(format);
+}
+
+STDMETHODIMP CMediaTimeSeeking::SetTimeFormat(const GUID* format)
+{
+    return USeeking::SetMediaTime(format);
+}
+
+STDMETHODIMP CMediaTimeSeeking::ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
+                                                  const GUID* sourceFormat)
+{
+    if (!target)
+        return E_POINTER;
+    if ((targetFormat && *targetFormat != TIME_FORMAT_MEDIA_TIME) ||
+        (sourceFormat && *sourceFormat != TIME_FORMAT_MEDIA_TIME))
+        return E_INVALIDARG;
+    *target = source;
+    return S_OK;
+}
+
 namespace
 {
 HRESULT ReadSeconds(IMediaSeeking* seeking, HRESULT (STDMETHODCALLTYPE IMediaSeeking::*read)(LONGLONG*),

@@ -27,3 +27,22 @@ public:
     // -1 (true) or 0 in canSeek, as the automation interfaces give it.
     static HRESULT CanSeek(IMediaSeeking* seeking, DWORD capability, LONG* canSeek);
 };
+
+// IMediaSeeking of an object that seeks in media time only: the time formats, their conversion and the
+// check of capabilities against what the object's GetCapabilities says.
+class CMediaTimeSeeking : public IMediaSeeking
+{
+public:
+    STDMETHODIMP CheckCapabilities(DWORD* capabilities) override;
+    STDMETHODIMP IsFormatSupported(const GUID* format) override;
+    STDMETHODIMP QueryPreferredFormat(GUID* format) override;
+    STDMETHODIMP GetTimeFormat(GUID* format) override;
+    STDMETHODIMP IsUsingTimeFormat(const GUID* format) override;
+    STDMETHODIMP SetTimeFormat(const GUID* format) override;
+    // E_INVALIDARG for any format but media time (a null format is media time).
+    STDMETHODIMP ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
+                                   const GUID* sourceFormat) override;
+
+protected:
+    ~CMediaTimeSeeking() = default;
+};

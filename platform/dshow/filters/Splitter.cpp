@@ -312,40 +312,6 @@ STDMETHODIMP CDemuxOutputPin::GetCapabilities(DWORD* capabilities)
     return S_OK;
 }
 
-STDMETHODIMP CDemuxOutputPin::CheckCapabilities(DWORD* capabilities)
-{
-    if (!capabilities)
-        return E_POINTER;
-    DWORD have = 0;
-    GetCapabilities(&have);
-    return USeeking::CheckCapabilities(have, capabilities);
-}
-
-STDMETHODIMP CDemuxOutputPin::IsFormatSupported(const GUID* format)
-{
-    return USeeking::IsMediaTime(format);
-}
-
-STDMETHODIMP CDemuxOutputPin::QueryPreferredFormat(GUID* format)
-{
-    return USeeking::GetMediaTime(format);
-}
-
-STDMETHODIMP CDemuxOutputPin::GetTimeFormat(GUID* format)
-{
-    return USeeking::GetMediaTime(format);
-}
-
-STDMETHODIMP CDemuxOutputPin::IsUsingTimeFormat(const GUID* format)
-{
-    return USeeking::IsMediaTime(format);
-}
-
-STDMETHODIMP CDemuxOutputPin::SetTimeFormat(const GUID* format)
-{
-    return USeeking::SetMediaTime(format);
-}
-
 STDMETHODIMP CDemuxOutputPin::GetDuration(LONGLONG* duration)
 {
     if (!duration)
@@ -367,18 +333,6 @@ STDMETHODIMP CDemuxOutputPin::GetCurrentPosition(LONGLONG* current)
     if (!current)
         return E_POINTER;
     *current = mFilter->StartPosition();
-    return S_OK;
-}
-
-STDMETHODIMP CDemuxOutputPin::ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
-                                                const GUID* sourceFormat)
-{
-    if (!target)
-        return E_POINTER;
-    if ((targetFormat && USeeking::IsMediaTime(targetFormat) != S_OK) ||
-        (sourceFormat && USeeking::IsMediaTime(sourceFormat) != S_OK))
-        return E_INVALIDARG;
-    *target = source;
     return S_OK;
 }
 

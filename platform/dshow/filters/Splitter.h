@@ -17,6 +17,7 @@
 
 #include "dshow/base/BaseFilter.h"
 #include "dshow/base/BasePin.h"
+#include "dshow/base/Seeking.h"
 #include "dshow/filters/Demuxer.h"
 
 #include <condition_variable>
@@ -43,7 +44,7 @@ struct SContainerConfig
 
 class CDemuxFilter;
 
-class CDemuxOutputPin : public CBaseOutputPin, public IMediaSeeking
+class CDemuxOutputPin : public CBaseOutputPin, public CMediaTimeSeeking
 {
 public:
     CDemuxOutputPin(CDemuxFilter* filter, CCritSec* lock, HRESULT* result, LPCWSTR name, int stream,
@@ -62,17 +63,9 @@ public:
 
     // IMediaSeeking, in media time; the filter's.
     STDMETHODIMP GetCapabilities(DWORD* capabilities) override;
-    STDMETHODIMP CheckCapabilities(DWORD* capabilities) override;
-    STDMETHODIMP IsFormatSupported(const GUID* format) override;
-    STDMETHODIMP QueryPreferredFormat(GUID* format) override;
-    STDMETHODIMP GetTimeFormat(GUID* format) override;
-    STDMETHODIMP IsUsingTimeFormat(const GUID* format) override;
-    STDMETHODIMP SetTimeFormat(const GUID* format) override;
     STDMETHODIMP GetDuration(LONGLONG* duration) override;
     STDMETHODIMP GetStopPosition(LONGLONG* stop) override;
     STDMETHODIMP GetCurrentPosition(LONGLONG* current) override;
-    STDMETHODIMP ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
-                                   const GUID* sourceFormat) override;
     STDMETHODIMP SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
                               DWORD stopFlags) override;
     STDMETHODIMP GetPositions(LONGLONG* current, LONGLONG* stop) override;

@@ -222,38 +222,6 @@ STDMETHODIMP CTestSourceStream::GetCapabilities(DWORD* capabilities)
     return S_OK;
 }
 
-STDMETHODIMP CTestSourceStream::CheckCapabilities(DWORD* capabilities)
-{
-    DWORD have;
-    GetCapabilities(&have);
-    return USeeking::CheckCapabilities(have, capabilities);
-}
-
-STDMETHODIMP CTestSourceStream::IsFormatSupported(const GUID* format)
-{
-    return USeeking::IsMediaTime(format);
-}
-
-STDMETHODIMP CTestSourceStream::QueryPreferredFormat(GUID* format)
-{
-    return USeeking::GetMediaTime(format);
-}
-
-STDMETHODIMP CTestSourceStream::GetTimeFormat(GUID* format)
-{
-    return USeeking::GetMediaTime(format);
-}
-
-STDMETHODIMP CTestSourceStream::IsUsingTimeFormat(const GUID* format)
-{
-    return USeeking::IsMediaTime(format);
-}
-
-STDMETHODIMP CTestSourceStream::SetTimeFormat(const GUID* format)
-{
-    return USeeking::SetMediaTime(format);
-}
-
 STDMETHODIMP CTestSourceStream::GetDuration(LONGLONG* duration)
 {
     if (!duration)
@@ -277,18 +245,6 @@ STDMETHODIMP CTestSourceStream::GetCurrentPosition(LONGLONG* current)
         return E_POINTER;
     CAutoLock lock(&mStreamLock);
     *current = mStart;
-    return S_OK;
-}
-
-STDMETHODIMP CTestSourceStream::ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
-                                                  const GUID* sourceFormat)
-{
-    if (!target)
-        return E_POINTER;
-    if ((targetFormat && *targetFormat != TIME_FORMAT_MEDIA_TIME) ||
-        (sourceFormat && *sourceFormat != TIME_FORMAT_MEDIA_TIME))
-        return E_INVALIDARG;
-    *target = source;
     return S_OK;
 }
 

@@ -5,6 +5,7 @@
 // Each pin seeks on its own (IMediaSeeking): a seek while streaming flushes downstream, and the stream
 // starts again with a new segment at the position, times counted from it. Written on the base classes.
 
+#include "dshow/base/Seeking.h"
 #include "dshow/base/Source.h"
 
 #include <memory>
@@ -48,7 +49,7 @@ private:
     CTestSource(HRESULT* result);
 };
 
-class CTestSourceStream : public CSourceStream, public IMediaSeeking
+class CTestSourceStream : public CSourceStream, public CMediaTimeSeeking
 {
 public:
     CTestSourceStream(CTestSource* filter, HRESULT* result, LPCWSTR name,
@@ -84,17 +85,9 @@ public:
 
     // IMediaSeeking, in media time.
     STDMETHODIMP GetCapabilities(DWORD* capabilities) override;
-    STDMETHODIMP CheckCapabilities(DWORD* capabilities) override;
-    STDMETHODIMP IsFormatSupported(const GUID* format) override;
-    STDMETHODIMP QueryPreferredFormat(GUID* format) override;
-    STDMETHODIMP GetTimeFormat(GUID* format) override;
-    STDMETHODIMP IsUsingTimeFormat(const GUID* format) override;
-    STDMETHODIMP SetTimeFormat(const GUID* format) override;
     STDMETHODIMP GetDuration(LONGLONG* duration) override;
     STDMETHODIMP GetStopPosition(LONGLONG* stop) override;
     STDMETHODIMP GetCurrentPosition(LONGLONG* current) override;
-    STDMETHODIMP ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
-                                   const GUID* sourceFormat) override;
     STDMETHODIMP SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
                               DWORD stopFlags) override;
     STDMETHODIMP GetPositions(LONGLONG* current, LONGLONG* stop) override;

@@ -18,38 +18,6 @@ STDMETHODIMP CWrittenSeeking::GetCapabilities(DWORD* capabilities)
     return S_OK;
 }
 
-STDMETHODIMP CWrittenSeeking::CheckCapabilities(DWORD* capabilities)
-{
-    if (!capabilities)
-        return E_POINTER;
-    return USeeking::CheckCapabilities(kCapabilities, capabilities);
-}
-
-STDMETHODIMP CWrittenSeeking::IsFormatSupported(const GUID* format)
-{
-    return USeeking::IsMediaTime(format);
-}
-
-STDMETHODIMP CWrittenSeeking::QueryPreferredFormat(GUID* format)
-{
-    return USeeking::GetMediaTime(format);
-}
-
-STDMETHODIMP CWrittenSeeking::GetTimeFormat(GUID* format)
-{
-    return USeeking::GetMediaTime(format);
-}
-
-STDMETHODIMP CWrittenSeeking::IsUsingTimeFormat(const GUID* format)
-{
-    return USeeking::IsMediaTime(format);
-}
-
-STDMETHODIMP CWrittenSeeking::SetTimeFormat(const GUID* format)
-{
-    return USeeking::SetMediaTime(format);
-}
-
 STDMETHODIMP CWrittenSeeking::GetDuration(LONGLONG* duration)
 {
     if (!duration)
@@ -81,19 +49,6 @@ STDMETHODIMP CWrittenSeeking::GetCurrentPosition(LONGLONG* current)
     if (!current)
         return E_POINTER;
     *current = WrittenTime();
-    return S_OK;
-}
-
-STDMETHODIMP CWrittenSeeking::ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
-                                                const GUID* sourceFormat)
-{
-    if (!target)
-        return E_POINTER;
-    if (USeeking::IsMediaTime(targetFormat) != S_OK && targetFormat)
-        return E_INVALIDARG;
-    if (USeeking::IsMediaTime(sourceFormat) != S_OK && sourceFormat)
-        return E_INVALIDARG;
-    *target = source;
     return S_OK;
 }
 

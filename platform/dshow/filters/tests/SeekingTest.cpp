@@ -112,6 +112,53 @@ TEST_P(SeekingTest, RunningGraphGoesOnFromTheMiddle)
 
 INSTANTIATE_TEST_SUITE_P(Clips, SeekingTest, ::testing::ValuesIn(kSeekClips), SeekName);
 
+// Media time is the one format of the splitter's pins and of the graph; capabilities are checked against
+// what each says it can.
+TEST(SeekingTest, MediaTimeIsTheOneFormat)
+{
+    CReadingGraph graph;
+    ASSERT_EQ(graph.Open(TestMedia("avi-mjpeg-pcm.avi"), &CLSID_AviSplitter), S_OK);
+    ASSERT_EQ(graph.Connect({}, {}), S_OK);
+    IMediaSeeking* pin = nullptr;
+    ASSERT_EQ(graph.Path(MEDIATYPE_Video)->output->QueryInterface(IID_IMediaSeeking,
+                                                                  reinterpret_cast<void**>(&pin)),
+              S_OK);
+    for (IMediaSeeking* seeking : {pin, graph.Seeking()})
+    {
+        SCOPED_TRACE(seeking == pin ? "splitter pin" : "graph");
+        EXPECT_EQ(seeking->IsFormatSupported(&TIME_FORMAT_MEDIA_TIME), S_OK);
+        EXPECT_EQ(seeking->IsFormatSupported(&TIME_FORMAT_FRAME), S_FALSE);
+        EXPECT_EQ(seeking->IsUsingTimeFormat(&TIME_FORMAT_MEDIA_TIME), S_OK);
+        EXPECT_EQ(seeking->IsUsingTimeFormat(&TIME_FORMAT_FRAME), S_FALSE);
+        EXPECT_EQ(seeking->SetTimeFormat(&TIME_FORMAT_MEDIA_TIME), S_OK);
+        EXPECT_EQ(seeking->SetTimeFormat(&TIME_FORMAT_FRAME), E_INVALIDARG);
+        GUID format = GUID_NULL;
+        EXPECT_EQ(seeking->GetTimeFormat(&format), S_OK);
+        EXPECT_EQ(format, TIME_FORMAT_MEDIA_TIME);
+        format = GUID_NULL;
+        EXPECT_EQ(seeking->QueryPreferredFormat(&format), S_OK);
+        EXPECT_EQ(format, TIME_FORMAT_MEDIA_TIME);
+        EXPECT_EQ(seeking->IsFormatSupported(nullptr), E_POINTER);
+        EXPECT_EQ(seeking->GetTimeFormat(nullptr), E_POINTER);
+        LONGLONG converted = 0;
+        EXPECT_EQ(seeking->ConvertTimeFormat(&converted, nullptr, 1234, &TIME_FORMAT_MEDIA_TIME), S_OK);
+        EXPECT_EQ(converted, 1234);
+        EXPECT_FALSE(SUCCEEDED(seeking->ConvertTimeFormat(&converted, &TIME_FORMAT_FRAME, 1234, nullptr)));
+        EXPECT_EQ(seeking->ConvertTimeFormat(nullptr, nullptr, 1234, nullptr), E_POINTER);
+
+        DWORD capabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanGetDuration;
+        EXPECT_EQ(seeking->CheckCapabilities(&capabilities), S_OK);
+        EXPECT_EQ(capabilities, DWORD(AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanGetDuration));
+        capabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanPlayBackwards;
+        EXPECT_EQ(seeking->CheckCapabilities(&capabilities), S_FALSE);
+        EXPECT_EQ(capabilities, DWORD(AM_SEEKING_CanSeekAbsolute));
+        capabilities = AM_SEEKING_CanPlayBackwards;
+        EXPECT_EQ(seeking->CheckCapabilities(&capabilities), E_FAIL);
+        EXPECT_EQ(seeking->CheckCapabilities(nullptr), E_POINTER);
+    }
+    pin->Release();
+}
+
 struct SDamagedClip
 {
     const char* file;
