@@ -1,5 +1,7 @@
-// The window system's application for the panel tests, made once on the main thread before the first test.
+// The window system's application for the panel tests, made once on the main thread before the first test,
+// with COM joined as the program's UI thread joins it (the media system's registry needs it).
 
+#include "com/Apartment.h"
 #include "ui/WinUser.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,12 @@ namespace
 class CPanelTestEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { InitUiApplication(); }
+    void SetUp() override
+    {
+        InitUiApplication();
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    }
+    void TearDown() override { CoUninitialize(); }
 };
 
 const testing::Environment* const sEnvironment = testing::AddGlobalTestEnvironment(new CPanelTestEnvironment);
