@@ -78,6 +78,7 @@ int CWinThread::Run()
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
 ON_COMMAND(ID_HELP, OnHelp)
 ON_COMMAND(ID_DEFAULT_HELP, OnHelp)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 CWinApp::CWinApp(LPCTSTR appName)
@@ -196,6 +197,12 @@ void CWinApp::DoWaitCursor(int code)
 }
 
 void CWinApp::OnHelp() {}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd && m_pMainWnd->m_hWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
 
 void CCmdTarget::BeginWaitCursor()
 {

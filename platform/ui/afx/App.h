@@ -80,6 +80,8 @@ public:
 
     // The default help command: no help system here.
     afx_msg void OnHelp();
+    // The exit command: the close message to the main window, which ends the program its own way.
+    afx_msg void OnAppExit();
 
     DECLARE_MESSAGE_MAP()
 

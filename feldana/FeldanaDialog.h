@@ -1,0 +1,84 @@
+#pragma once
+
+// The program's main window: a modal dialog that owns the document (one video conversion job), shows its
+// input in the preview with the output size, aspect ratio and scaling applied, offers the Size presets and
+// runs the export: format, export dialog, overwrite prompt, conversion graph, progress, end of conversion.
+// The document is loaded from "Feldana.ini" when the dialog opens and saved there when it closes.
+
+#include "graphkit/DirectShowWindow.h"
+#include "graphkit/VideoWriterAdministrator.h"
+#include "mediamodel/ConvertVideo.h"
+#include "uikit/ProgressDialog.h"
+#include "uikit/WindowLocator.h"
+
+#include "corekit/Listener.h"
+#include "ui/afx/Controls.h"
+#include "ui/afx/Dialog.h"
+
+class CFeldanaDialog : public CDialog, public CListener
+{
+public:
+    explicit CFeldanaDialog(CWnd* parent = nullptr);
+    ~CFeldanaDialog() override;
+
+    BOOL OnInitDialog() override;
+    // The file-path notification of the input file refreshes the title.
+    bool Respond(LONG code, CBroadcaster* sender, LONG_PTR value1, LONG_PTR value2) override;
+    // The converter's completion and the progress dialog's Cancel end the conversion, later.
+    bool ListenToMessage(LONG msg, const void* a, const void* b) override;
+
+    void RefreshTitle();
+
+    CConvertVideo& GetDocument() { return mDocument; }
+    CVideoConverterAdministrator& GetConverter() { return mConverter; }
+    bool IsConverting() const { return mConverting; }
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+
+    afx_msg void OnSysCommand(UINT id, LPARAM lParam);
+    afx_msg void OnPaint();
+    afx_msg HCURSOR OnQueryDragIcon();
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnClose();
+    afx_msg void OnFileOpen();
+    afx_msg void OnFileClose();
+    afx_msg void OnExportAvi();
+    afx_msg void OnExportWmv();
+    afx_msg void OnButtonExport();
+    afx_msg void OnDvdNtscFull720();
+    afx_msg void OnDvdNtscFull704();
+    afx_msg void OnDvdNtscHalf();
+    afx_msg void OnDvdNtscLow();
+    afx_msg void OnDvdPalFull720();
+    afx_msg void OnDvdPalFull704();
+    afx_msg void OnDvdPalHalf();
+    afx_msg void OnDvdPalLow();
+    afx_msg void OnSvcdNtsc();
+    afx_msg void OnSvcdPal();
+    afx_msg void OnVcdNtsc();
+    afx_msg void OnVcdPal();
+    afx_msg void OnDvNtsc();
+    afx_msg void OnDvPal();
+    // The deferred end of a conversion.
+    afx_msg LRESULT OnConversionEnded(WPARAM wParam, LPARAM lParam);
+
+    // "Please open a video file." when there is no input; true when there is one.
+    bool CheckInput();
+    void ExportAs(ESplitterType container);
+    void Preset(EDiscType disc, ETvType tv, int kind);
+
+    CConvertVideo mDocument;
+    CVideoConverterAdministrator mConverter;
+    CProgressDialog mProgressDialog;
+    CWindowLocator mPreviewLocator;
+    CWindowLocator mAspectLocator;
+    CDirectShowWindow mExportWindow;
+    CStatic mPreviewPlaceholder;
+    CStatic mAspectPlaceholder;
+    HICON mIcon = nullptr;
+    // Between a conversion's start and its first end request: a second request finds none.
+    bool mConverting = false;
+
+    DECLARE_MESSAGE_MAP()
+};
