@@ -3,6 +3,7 @@
 #include "feldana/Resource.h"
 #include "graphkit/DirectShowGraph.h"
 #include "mediamodel/ModelCodes.h"
+#include "mediapanels/DirectShowBridge.h"
 #include "uikit/AboutDialog.h"
 #include "uikit/ApplicationUtils.h"
 #include "uikit/CursorGuards.h"
@@ -225,21 +226,43 @@ void CFeldanaDialog::OnButtonExport()
                                                                  : SplitterTypeWindowsMedia);
 }
 
+void CFeldanaDialog::StartConversion()
+{
+    const CString& path = mDocument.GetOutputFile().GetFilePath();
+    if (UFileUtils::FileExist(path))
+    {
+        CString text;
+        text.Format("%s already exists. Do you want to overwrite?", path);
+        if (AfxMessageBox(text, MB_YESNO) != IDYES)
+            return;
+    }
+    StWaitCursor wait;
+    UDirectShowBridge::Apply(mDocument, mConverter);
+    if (mConverter.Create() && mConverter.Play())
+    {
+        mConversion = ++mLastConversion;
+        mProgressDialog.SetAction(&mConverter);
+        mProgressDialog.Start();
+        return;
+    }
+    mConverter.Release();
+}
+
 bool CFeldanaDialog::ListenToMessage(LONG msg, const void* a, const void* b)
 {
     if (msg != MessageGraphComplete && msg != MessageProgressCancelled)
         return CListener::ListenToMessage(msg, a, b);
     // Still inside the graph's own broadcast of its completion: the graph goes once that is over.
-    if (m_hWnd)
-        PostMessage(kConversionEnded);
+    if (m_hWnd && mConversion)
+        PostMessage(kConversionEnded, mConversion);
     return true;
 }
 
-LRESULT CFeldanaDialog::OnConversionEnded(WPARAM, LPARAM)
+LRESULT CFeldanaDialog::OnConversionEnded(WPARAM conversion, LPARAM)
 {
-    if (!mConverting)
+    if (!mConversion || conversion != mConversion)
         return 0;
-    mConverting = false;
+    mConversion = 0;
     mConverter.Stop();
     mConverter.Release();
     mProgressDialog.End();
@@ -251,9 +274,9 @@ void CFeldanaDialog::OnClose()
     mConverter.Stop();
     mConverter.Release();
     // A conversion cut short by the close leaves no progress window behind.
-    if (mConverting)
+    if (mConversion)
     {
-        mConverting = false;
+        mConversion = 0;
         mProgressDialog.End();
     }
     UPersistStorage::DefaultSave(mDocument, kSettingsFile);

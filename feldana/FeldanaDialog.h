@@ -27,11 +27,15 @@ public:
     // The converter's completion and the progress dialog's Cancel end the conversion, later.
     bool ListenToMessage(LONG msg, const void* a, const void* b) override;
 
+    // The overwrite prompt, then the conversion graph with its progress; the conversion runs on while the
+    // dialog's loop goes on.
+    void StartConversion();
     void RefreshTitle();
 
     CConvertVideo& GetDocument() { return mDocument; }
     CVideoConverterAdministrator& GetConverter() { return mConverter; }
-    bool IsConverting() const { return mConverting; }
+    CProgressDialog& GetProgressDialog() { return mProgressDialog; }
+    bool IsConverting() const { return mConversion != 0; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -77,8 +81,10 @@ protected:
     CStatic mPreviewPlaceholder;
     CStatic mAspectPlaceholder;
     HICON mIcon = nullptr;
-    // Between a conversion's start and its first end request: a second request finds none.
-    bool mConverting = false;
+    // The running conversion's number, 0 while none runs: of the end requests of one conversion (completion
+    // and Cancel together) only the first ends it, and none ends a later one.
+    WPARAM mConversion = 0;
+    WPARAM mLastConversion = 0;
 
     DECLARE_MESSAGE_MAP()
 };
