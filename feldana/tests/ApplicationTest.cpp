@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
+#include <iterator>
 
 namespace
 {
@@ -90,8 +90,12 @@ TEST(FeldanaApp, TheDialogLeavesAboutWebAndDownloadsToTheApplication)
     const SProgramRun run = RunProgram(
         [&](CFeldanaDialog& dialog)
         {
-            for (const auto& download : kDownloads)
-                Choose(dialog.m_hWnd, MenuCommand(dialog.m_hWnd, {"Download", download[0]}));
+            // One at a time: each run of the shell is seen before the next command.
+            for (size_t i = 0; i < std::size(kDownloads); ++i)
+            {
+                Choose(dialog.m_hWnd, MenuCommand(dialog.m_hWnd, {"Download", kDownloads[i][0]}));
+                EXPECT_EQ(handler.WaitForRuns(i + 1).size(), i + 1);
+            }
             Choose(dialog.m_hWnd, MenuCommand(dialog.m_hWnd, {"Help", "About Ostrel Feldana..."}));
             // The system menu's About item.
             ::SendMessage(dialog.m_hWnd, WM_SYSCOMMAND, 16, 0);
