@@ -493,16 +493,31 @@ void CVideoScaler::BlackRectYuv420Planar(unsigned short x, unsigned short y, uns
                                          unsigned short height)
 {
     FillRect(mOutputData, GetOutputYLineSize(), x, y, width, height, 22);
-    const LONG line = GetOutputULineSize();
-    FillRect(GetOutputPlaneStart(true), line, x / 2, y / 2, width / 2, height / 2, 128);
-    FillRect(GetOutputPlaneStart(false), line, x / 2, y / 2, width / 2, height / 2, 128);
+    BlackChroma(x, y, width, height, 2);
 }
 
 void CVideoScaler::BlackRectYuv9Planar(unsigned short x, unsigned short y, unsigned short width,
                                        unsigned short height)
 {
     FillRect(mOutputData, GetOutputYLineSize(), x, y, width, height, 22);
+    BlackChroma(x, y, width, height, 4);
+}
+
+void CVideoScaler::BlackChroma(unsigned short x, unsigned short y, unsigned short width,
+                               unsigned short height, unsigned short factor)
+{
+    // Every chroma sample that a pixel of the band uses: a band of odd start or size shares its edge
+    // sample with the picture, which is scaled after the bands and writes it again. Halving the
+    // rectangle instead would leave the last chroma line of such a band at 0, a green line.
     const LONG line = GetOutputULineSize();
-    FillRect(GetOutputPlaneStart(true), line, x / 4, y / 4, width / 4, height / 4, 128);
-    FillRect(GetOutputPlaneStart(false), line, x / 4, y / 4, width / 4, height / 4, 128);
+    const LONG left = x / factor, top = y / factor;
+    // The planes hold whole samples only: an odd frame's last pixel line has none of its own.
+    const LONG right =
+        std::min<LONG>((static_cast<LONG>(x) + width + factor - 1) / factor, mTargetWidth / factor);
+    const LONG bottom =
+        std::min<LONG>((static_cast<LONG>(y) + height + factor - 1) / factor, mTargetHeight / factor);
+    if (right <= left || bottom <= top)
+        return;
+    FillRect(GetOutputPlaneStart(true), line, left, top, right - left, bottom - top, 128);
+    FillRect(GetOutputPlaneStart(false), line, left, top, right - left, bottom - top, 128);
 }

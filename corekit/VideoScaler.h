@@ -115,6 +115,9 @@ public:
     void BlackRectYuv420Planar(unsigned short x, unsigned short y, unsigned short width,
                                unsigned short height);
     void BlackRectYuv9Planar(unsigned short x, unsigned short y, unsigned short width, unsigned short height);
+    // The U and V planes of a band, subsampled by the factor in both directions.
+    void BlackChroma(unsigned short x, unsigned short y, unsigned short width, unsigned short height,
+                     unsigned short factor);
 
     // Byte positions of Y, U and V inside a pixel (4:4:4) or pixel pair (4:2:2); 0 for planar formats.
     static void GetYuvOffsets(EColorFormat format, unsigned char& y, unsigned char& u, unsigned char& v);

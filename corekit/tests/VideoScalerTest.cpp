@@ -211,6 +211,43 @@ TEST(VideoScaler, PlanarBordersUseLuminance22)
     EXPECT_EQ(out[YuvOffset(ColorYv12, 640, 480, 4, 60, 2)], in[YuvOffset(ColorYv12, 640, 360, 4, 0, 2)]);
 }
 
+TEST(VideoScaler, PlanarBandsOfOddPlaceAndSizeBlackTheirLastChromaLine)
+{
+    // A picture of odd width and height placed at odd offsets: the bands after it are of odd size too.
+    for (EColorFormat color : {ColorYv12, ColorIyuv})
+    {
+        Frame in = Noise(CVideoConverter::GetBufferSize(color, 64, 48), 3);
+        Frame out = MakeFrame(color, 64, 48, 0);
+        CYuvVideoScaler scaler;
+        scaler.SetOriginalWidth(64);
+        scaler.SetOriginalHeight(48);
+        scaler.SetInputColor(color);
+        scaler.SetTargetWidth(64);
+        scaler.SetTargetHeight(48);
+        scaler.SetOutputX(5);
+        scaler.SetOutputWidth(53);
+        scaler.SetOutputY(3);
+        scaler.SetOutputHeight(41);
+        scaler.SetOutputColor(color);
+        scaler.SetInputData(in.data());
+        scaler.SetOutputData(out.data());
+        scaler.Scale();
+        for (int c : {1, 2})
+        {
+            for (int x = 0; x < 64; x += 2)
+            {
+                EXPECT_EQ(out[YuvOffset(color, 64, 48, x, 47, c)], 128) << x;
+                EXPECT_EQ(out[YuvOffset(color, 64, 48, x, 0, c)], 128) << x;
+            }
+            for (int y = 0; y < 48; y += 2)
+            {
+                EXPECT_EQ(out[YuvOffset(color, 64, 48, 63, y, c)], 128) << y;
+                EXPECT_EQ(out[YuvOffset(color, 64, 48, 0, y, c)], 128) << y;
+            }
+        }
+    }
+}
+
 TEST(VideoScaler, FlippedInputStartsAtTheMirroredRow)
 {
     CRgbVideoScaler scaler;
