@@ -16,6 +16,7 @@
 #include "graphkit/EncoderOutputFilter.h"
 #include "graphkit/Export.h"
 #include "graphkit/FileInputFilters.h"
+#include "graphkit/FilePlaybackAdministrator.h"
 #include "graphkit/FileSinkFilter.h"
 #include "graphkit/FileSourceFilter.h"
 #include "graphkit/FilterPin.h"

@@ -5,6 +5,7 @@
 #include "win32/Module.h"
 #include "win32/UserFolders.h"
 
+#include <cstdlib>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -71,6 +72,35 @@ std::string ProbeEntry(const std::string& file, const char* kind, const char* en
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
         output.pop_back();
     return output;
+}
+
+std::string Picture(const std::string& path, const std::string& filters)
+{
+    std::string picture;
+    std::vector<std::string> arguments{"ffmpeg", "-v", "error", "-nostdin", "-i", path, "-frames:v", "1"};
+    if (!filters.empty())
+        arguments.insert(arguments.end(), {"-vf", filters});
+    arguments.insert(arguments.end(), {"-f", "rawvideo", "-pix_fmt", "bgr24", "-"});
+    EXPECT_TRUE(RunForOutput(arguments, &picture));
+    return picture;
+}
+
+double MeanDifference(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return 255;
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(int(static_cast<unsigned char>(a[i])) - int(static_cast<unsigned char>(b[i])));
+    return sum / double(a.size());
+}
+
+double RowsMean(const std::string& picture, int width, int first, int last)
+{
+    double sum = 0;
+    for (size_t i = size_t(first) * width * 3; i < size_t(last) * width * 3 && i < picture.size(); ++i)
+        sum += static_cast<unsigned char>(picture[i]);
+    return sum / (double(last - first) * width * 3);
 }
 
 CTaskWindow::CTaskWindow()

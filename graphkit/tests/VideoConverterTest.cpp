@@ -503,40 +503,6 @@ TEST(VideoConverter, DamagedInputsEndOneWayOrTheOther)
     }
 }
 
-namespace
-{
-// The first picture of a file as ffmpeg decodes it, through the filters given, as 24-bit BGR.
-std::string Picture(const std::string& path, const std::string& filters)
-{
-    std::string picture;
-    std::vector<std::string> arguments{"ffmpeg", "-v", "error", "-nostdin", "-i", path, "-frames:v", "1"};
-    if (!filters.empty())
-        arguments.insert(arguments.end(), {"-vf", filters});
-    arguments.insert(arguments.end(), {"-f", "rawvideo", "-pix_fmt", "bgr24", "-"});
-    EXPECT_TRUE(RunForOutput(arguments, &picture));
-    return picture;
-}
-
-double MeanDifference(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size() || a.empty())
-        return 255;
-    double sum = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        sum += std::abs(int(static_cast<unsigned char>(a[i])) - int(static_cast<unsigned char>(b[i])));
-    return sum / double(a.size());
-}
-
-// The mean of the rows' bytes from first to last (excluded) of a BGR picture of the width.
-double RowsMean(const std::string& picture, int width, int first, int last)
-{
-    double sum = 0;
-    for (size_t i = size_t(first) * width * 3; i < size_t(last) * width * 3 && i < picture.size(); ++i)
-        sum += static_cast<unsigned char>(picture[i]);
-    return sum / (double(last - first) * width * 3);
-}
-} // namespace
-
 TEST(VideoConverter, TheDiscSizesFitA16By9PictureAsTheScalingSays)
 {
     CModuleHome home;
