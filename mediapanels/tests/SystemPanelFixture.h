@@ -1,0 +1,144 @@
+#pragma once
+
+// What the audio, video and export panel tests add to PanelTest.h: the real media system registry, built
+// over a registry store of the test's own once the test has put its devices in, a window to hold the
+// panels, and the states of a panel's real controls, found by id.
+
+#include "PanelTest.h"
+
+#include "graphkit/DirectShowSystem.h"
+#include "graphkit/WindowsMediaSystem.h"
+
+#include "ui/afx/Frame.h"
+#include "ui/CommCtrl.h"
+#include "ui/TestHook.h"
+#include "ui/WinUser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace paneltest
+{
+class SystemPanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mHost = MakeHost(700, 500);
+        ASSERT_NE(mHost, nullptr);
+    }
+    void TearDown() override
+    {
+        ClearPromptResponder();
+        if (mHost && mHost->m_hWnd)
+            mHost->DestroyWindow(); // frees itself
+        mHost = nullptr;
+        mSystem.reset();
+    }
+
+    // The machine's registry: compressors, devices, type tables; with the Windows Media profiles.
+    void MakeSystem(bool windowsMedia = false)
+    {
+        if (windowsMedia)
+            mSystem = std::make_unique<CWindowsMediaSystem>();
+        else
+            mSystem = std::make_unique<CDirectShowSystem>();
+    }
+
+    CTemporaryHome mHome;
+    std::unique_ptr<CDirectShowSystem> mSystem;
+    CFrameWnd* mHost = nullptr;
+};
+
+// The control of a panel or dialog by id.
+inline HWND Item(CWnd& window, int id)
+{
+    return ::GetDlgItem(window.m_hWnd, id);
+}
+
+// A combo box's entries, and the selected one's text ("" without a selection).
+inline std::vector<std::string> Entries(HWND combo)
+{
+    std::vector<std::string> texts;
+    const int count = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+    {
+        char text[256] = {};
+        ::SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+inline std::string Selected(HWND combo)
+{
+    const int index = static_cast<int>(::SendMessage(combo, CB_GETCURSEL, 0, 0));
+    char text[256] = {};
+    if (index >= 0)
+        ::SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+inline std::string TextOfItem(HWND window)
+{
+    char text[512] = {};
+    ::GetWindowText(window, text, sizeof(text));
+    return text;
+}
+
+// The window's own visible flag, whatever its parents show.
+inline bool Shown(HWND window)
+{
+    return (::GetWindowLong(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+inline bool Enabled(HWND window)
+{
+    return ::IsWindowEnabled(window) != FALSE;
+}
+
+inline bool Checked(HWND button)
+{
+    return ::SendMessage(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// Types the text into the field and commits it with Enter, as a user does.
+inline void TypeAndEnter(HWND field, const char* text)
+{
+    ::SetFocus(field);
+    ::SendMessage(field, EM_SETSEL, 0, -1);
+    TestTypeText(field, text);
+    TestPressKey(field, VK_RETURN);
+}
+// A click on the tab of that index, as a user chooses it.
+inline bool ClickTab(HWND tabs, int index)
+{
+    RECT item = {};
+    if (!::SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)))
+        return false;
+    return TestClickAt(tabs, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+}
+
+// A click in the slider's groove at that share of its width.
+inline bool ClickSlider(HWND slider, double share)
+{
+    RECT area = {};
+    ::GetClientRect(slider, &area);
+    return TestClickAt(slider, static_cast<int>(area.right * share), area.bottom / 2);
+}
+
+// Makes the panel in the host and shows it.
+template <typename T>
+T& MakeIn(CWnd* host, T& panel)
+{
+    EXPECT_TRUE(panel.CreateInWindow(host));
+    panel.ShowWindow(SW_SHOW);
+    TestProcessEvents();
+    return panel;
+}
+} // namespace paneltest
