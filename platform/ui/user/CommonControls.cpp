@@ -209,6 +209,13 @@ public:
                     mPending = false;
                     Later(mSlider, [this]() { Scroll(TB_ENDTRACK, 0); });
                 }
+                // The mouse is let go: the parent hears of it after the track's end.
+                Later(mSlider,
+                      [this]()
+                      {
+                          NMHDR header = {};
+                          NotifyParent(&header, NM_RELEASEDCAPTURE);
+                      });
                 handled = false;
                 return 0;
             default:
