@@ -1,0 +1,3 @@
+#include "mediapanels/DirectShowDialog.h"
+
+CDirectShowDialog::CDirectShowDialog(unsigned int templateId, CWnd* parent) : CDialog(templateId, parent) {}
