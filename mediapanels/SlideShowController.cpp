@@ -1,0 +1,163 @@
+#include "mediapanels/SlideShowController.h"
+
+#include "mediamodel/ModelCodes.h"
+#include "mediamodel/SlideShow.h"
+
+#include "corekit/StringBuffer.h"
+#include "ui/afx/Controls.h"
+#include "uikit/EntryCombo.h"
+#include "win32/NumberText.h"
+
+CSlideShowController::~CSlideShowController() = default;
+
+void CSlideShowController::SetControls(CButton* automatic, CButton* manual, CEntryCombo* duration)
+{
+    mAutomatic = automatic;
+    mManual = manual;
+    if (mDuration)
+        mDuration->RemoveListener(this);
+    mDuration = duration;
+    if (mDuration)
+        mDuration->AddListener(this);
+}
+
+void CSlideShowController::SetSlideShow(CSlideShow* show)
+{
+    if (show == mShow)
+        return;
+    if (mShow)
+        mShow->RemoveListener(this);
+    mShow = show;
+    if (mShow)
+        mShow->AddListener(this);
+    SetAudioFile(mShow ? &mShow->GetInputFile() : nullptr);
+    Refresh();
+}
+
+void CSlideShowController::SetAudioFile(CPersistFile* file)
+{
+    if (file == mAudioFile)
+        return;
+    if (mAudioFile)
+        mAudioFile->RemoveListener(this);
+    mAudioFile = file;
+    if (mAudioFile)
+        mAudioFile->AddListener(this);
+}
+
+void CSlideShowController::PopulateDurationCombo()
+{
+    if (!mShow || !mDuration)
+        return;
+    mDuration->ResetContent();
+    for (int seconds = 1; seconds <= kDurationChoices; ++seconds)
+        mDuration->AddString(UStringBuffer::Text(seconds));
+}
+
+void CSlideShowController::ReflectAudioFile()
+{
+    if (mAudioFile && mAutomatic)
+        mAutomatic->EnableWindow(mAudioFile->GetFilePath().IsEmpty() ? FALSE : TRUE);
+}
+
+void CSlideShowController::ReflectAutoDuration()
+{
+    if (!mShow)
+        return;
+    bool automatic = mShow->GetAutoDuration();
+    if (mManual)
+        mManual->SetCheck(automatic ? BST_UNCHECKED : BST_CHECKED);
+    if (mAutomatic)
+        mAutomatic->SetCheck(automatic ? BST_CHECKED : BST_UNCHECKED);
+    if (mDuration)
+        mDuration->EnableWindow(automatic ? FALSE : TRUE);
+}
+
+void CSlideShowController::ReflectDuration()
+{
+    if (!mShow || !mDuration)
+        return;
+    double duration = mShow->GetSlideDuration();
+    for (int seconds = 1; seconds <= kDurationChoices; ++seconds)
+        if (duration == seconds)
+        {
+            mDuration->SetCurSel(seconds - 1);
+            return;
+        }
+    char text[64] = {};
+    UNumberText::Format(text, sizeof(text), "%.2f", duration);
+    mDuration->SetCurSel(-1);
+    mDuration->SetWindowText(text);
+}
+
+void CSlideShowController::EnterAutoDuration()
+{
+    if (mShow && !mShow->SetAutoDuration(true))
+        ReflectAutoDuration();
+}
+
+void CSlideShowController::EnterManualDuration()
+{
+    if (mShow && !mShow->SetAutoDuration(false))
+        ReflectAutoDuration();
+}
+
+void CSlideShowController::EnterDuration()
+{
+    if (!mShow || !mDuration)
+        return;
+    int index = mDuration->GetCurSel();
+    if (index < 0 || index >= kDurationChoices || !mShow->SetSlideDuration(index + 1.0))
+        ReflectDuration();
+}
+
+void CSlideShowController::EnterDurationByEditing()
+{
+    if (!mShow || !mDuration)
+        return;
+    CString text;
+    mDuration->GetWindowText(text);
+    if (!mShow->SetSlideDuration(UNumberText::Atof(text)))
+        ReflectDuration();
+}
+
+void CSlideShowController::Refresh()
+{
+    PopulateDurationCombo();
+    ReflectAudioFile();
+    ReflectAutoDuration();
+    ReflectDuration();
+}
+
+char* CSlideShowController::GetText(bool& /*complete*/)
+{
+    return UStringBuffer::Text("");
+}
+
+bool CSlideShowController::Respond(LONG code, CBroadcaster* sender, LONG_PTR value1, LONG_PTR value2)
+{
+    switch (code)
+    {
+        case NotifyPersistFileFilePath:
+            ReflectAudioFile();
+            return true;
+        case NotifySlideShowAutoDuration:
+            ReflectAutoDuration();
+            return true;
+        case NotifySlideShowSlideDuration:
+            ReflectDuration();
+            return true;
+        default:
+            return CObjectController::Respond(code, sender, value1, value2);
+    }
+}
+
+bool CSlideShowController::ListenToMessage(LONG msg, const void* a, const void* b)
+{
+    if (msg == MessageEntryCommitted && mDuration && a == static_cast<CBroadcaster*>(mDuration))
+    {
+        EnterDurationByEditing();
+        return true;
+    }
+    return CObjectController::ListenToMessage(msg, a, b);
+}
