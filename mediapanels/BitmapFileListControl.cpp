@@ -174,6 +174,13 @@ void CBitmapFileListControl::GetSelectedSlides(CPointerList& slides)
         slides.Add(slide);
 }
 
+void CBitmapFileListControl::SelectSlides(const CPointerList& slides)
+{
+    for (int i = 0; i < GetChildDisplayCount(); ++i)
+        if (CObjectDisplay* row = GetChildDisplay(i); row && slides.GetIndex(row->GetObjectA()) >= 0)
+            row->Select(true);
+}
+
 void CBitmapFileListControl::Remove()
 {
     CSlideShow* show = ShowOf(GetObjectA());
@@ -221,9 +228,7 @@ void CBitmapFileListControl::MoveUp()
     // From the last to the first, each in front of the ones put back before it: their order is kept.
     for (int i = slides.GetItemCount() - 1; i >= 0; --i)
         show->AddSlideAt(static_cast<CSlideInfo*>(slides.GetAt(i)), first - 1);
-    for (int i = 0; i < GetChildDisplayCount(); ++i)
-        if (CObjectDisplay* row = GetChildDisplay(i); row && slides.GetIndex(row->GetObjectA()) >= 0)
-            row->Select(true);
+    SelectSlides(slides);
 }
 
 void CBitmapFileListControl::MoveDown()
@@ -247,9 +252,7 @@ void CBitmapFileListControl::MoveDown()
     // As for MoveUp: from the last to the first at one place, so they keep their order after next.
     for (int i = count - 1; i >= 0; --i)
         show->AddSlideAt(static_cast<CSlideInfo*>(slides.GetAt(i)), after);
-    for (int i = 0; i < GetChildDisplayCount(); ++i)
-        if (CObjectDisplay* row = GetChildDisplay(i); row && slides.GetIndex(row->GetObjectA()) >= 0)
-            row->Select(true);
+    SelectSlides(slides);
 }
 
 int CBitmapFileListControl::OnCreate(LPCREATESTRUCT cs)

@@ -58,6 +58,8 @@ protected:
 private:
     // The slides of the selected rows, in list order.
     void GetSelectedSlides(CPointerList& slides);
+    // The rows of the slides selected.
+    void SelectSlides(const CPointerList& slides);
 };
 
 class MEDIAPANELS_API CBitmapFileListDisplay : public CObjectListDisplay

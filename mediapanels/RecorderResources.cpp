@@ -1,4 +1,5 @@
 #include "mediapanels/MediapanelsResources.h"
+#include "mediapanels/PanelTemplate.h"
 #include "mediapanels/Resource.h"
 
 #include "ui/WinUser.h"
@@ -8,9 +9,6 @@
 
 namespace
 {
-#define COUNT(array) static_cast<UINT>(sizeof(array) / sizeof((array)[0]))
-
-const DWORD kPanel = DS_CONTROL | DS_SETFONT | WS_CHILD;
 const DWORD kText = SS_LEFT | WS_VISIBLE;
 const DWORD kCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
 const DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE;
@@ -45,20 +43,14 @@ const SDialogControl kScreenInputControls[] = {
     {"STATIC", IDC_CAPTURE_WINDOW_NAME, "Window title...", 4, 25, 176, 8, SS_LEFTNOWORDWRAP, 0},
 };
 
-#define PANEL(id, cx, cy, controls)                                                                          \
-    {                                                                                                        \
-        id, nullptr, kPanel, 0, 0, 0, cx, cy, nullptr, nullptr, "", 8, "MS Sans Serif", controls,            \
-            COUNT(controls)                                                                                  \
-    }
-
 const SDialogTemplate kDialogs[] = {
-    PANEL(IDD_HOT_KEY_PANEL, 230, 16, kHotKeyControls),
-    PANEL(IDD_SCREEN_INPUT_PANEL, 184, 70, kScreenInputControls),
+    MEDIAPANELS_PANEL(IDD_HOT_KEY_PANEL, 230, 16, kHotKeyControls),
+    MEDIAPANELS_PANEL(IDD_SCREEN_INPUT_PANEL, 184, 70, kScreenInputControls),
 };
 
 const SResourceTable kRecorderResources = {"mediapanels-recorder",
                                            kDialogs,
-                                           COUNT(kDialogs),
+                                           MEDIAPANELS_COUNT(kDialogs),
                                            nullptr,
                                            0,
                                            nullptr,

@@ -248,60 +248,41 @@ int CScreenCaptureController::ReadEntry(CEntryField* entry)
     return static_cast<int>(value);
 }
 
+void CScreenCaptureController::EnterCoordinate(CEntryField* entry, int lowest,
+                                               bool (CScreenInput::*set)(USHORT),
+                                               void (CScreenCaptureController::*reflect)())
+{
+    if (!mInput || !entry)
+        return;
+    int value = ReadEntry(entry);
+    if (value < lowest)
+    {
+        (mInput->*set)(static_cast<USHORT>(lowest));
+        (this->*reflect)();
+    }
+    else if (!(mInput->*set)(static_cast<USHORT>(value)))
+        (this->*reflect)();
+}
+
 void CScreenCaptureController::EnterX()
 {
-    if (!mInput || !mX)
-        return;
-    int value = ReadEntry(mX);
-    if (value < 0)
-    {
-        mInput->SetX(0);
-        ReflectX();
-    }
-    else if (!mInput->SetX(static_cast<USHORT>(value)))
-        ReflectX();
+    EnterCoordinate(mX, 0, &CScreenInput::SetX, &CScreenCaptureController::ReflectX);
 }
 
 void CScreenCaptureController::EnterY()
 {
-    if (!mInput || !mY)
-        return;
-    int value = ReadEntry(mY);
-    if (value < 0)
-    {
-        mInput->SetY(0);
-        ReflectY();
-    }
-    else if (!mInput->SetY(static_cast<USHORT>(value)))
-        ReflectY();
+    EnterCoordinate(mY, 0, &CScreenInput::SetY, &CScreenCaptureController::ReflectY);
 }
 
 void CScreenCaptureController::EnterWidth()
 {
-    if (!mInput || !mWidth)
-        return;
-    int value = ReadEntry(mWidth);
-    if (value < 0)
-    {
-        mInput->SetWidth(0);
-        ReflectWidth();
-    }
-    else if (!mInput->SetWidth(static_cast<USHORT>(value)))
-        ReflectWidth();
+    EnterCoordinate(mWidth, 0, &CScreenInput::SetWidth, &CScreenCaptureController::ReflectWidth);
 }
 
 void CScreenCaptureController::EnterHeight()
 {
-    if (!mInput || !mHeight)
-        return;
-    int value = ReadEntry(mHeight);
-    if (value < 32)
-    {
-        mInput->SetHeight(32);
-        ReflectHeight();
-    }
-    else if (!mInput->SetHeight(static_cast<USHORT>(value)))
-        ReflectHeight();
+    // Lower than 32 pixels is recorded as 32.
+    EnterCoordinate(mHeight, 32, &CScreenInput::SetHeight, &CScreenCaptureController::ReflectHeight);
 }
 
 void CScreenCaptureController::EnterCaptureCursor()

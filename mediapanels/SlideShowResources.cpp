@@ -1,4 +1,5 @@
 #include "mediapanels/MediapanelsResources.h"
+#include "mediapanels/PanelTemplate.h"
 #include "mediapanels/Resource.h"
 
 #include "ui/WinUser.h"
@@ -7,9 +8,6 @@
 
 namespace
 {
-#define COUNT(array) static_cast<UINT>(sizeof(array) / sizeof((array)[0]))
-
-const DWORD kPanel = DS_CONTROL | DS_SETFONT | WS_CHILD;
 const DWORD kText = SS_LEFT | WS_VISIBLE;
 const DWORD kEditableCombo = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE;
 
@@ -32,20 +30,14 @@ const SDialogControl kSlideShowControls[] = {
      CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 0},
 };
 
-#define PANEL(id, cx, cy, controls)                                                                          \
-    {                                                                                                        \
-        id, nullptr, kPanel, 0, 0, 0, cx, cy, nullptr, nullptr, "", 8, "MS Sans Serif", controls,            \
-            COUNT(controls)                                                                                  \
-    }
-
 const SDialogTemplate kDialogs[] = {
-    PANEL(IDD_SLIDE_INFO_PANEL, 216, 98, kSlideInfoControls),
-    PANEL(IDD_SLIDE_SHOW_PANEL, 100, 18, kSlideShowControls),
+    MEDIAPANELS_PANEL(IDD_SLIDE_INFO_PANEL, 216, 98, kSlideInfoControls),
+    MEDIAPANELS_PANEL(IDD_SLIDE_SHOW_PANEL, 100, 18, kSlideShowControls),
 };
 
 const SResourceTable kSlideShowResources = {"mediapanels-slideshow",
                                             kDialogs,
-                                            COUNT(kDialogs),
+                                            MEDIAPANELS_COUNT(kDialogs),
                                             nullptr,
                                             0,
                                             nullptr,

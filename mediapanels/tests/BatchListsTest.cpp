@@ -8,6 +8,8 @@
 #include "uikit/Registry.h"
 #include "uikit/tests/WindowTest.h"
 
+#include "mediapanels/tests/PanelHost.h"
+
 #include "ui/afx/Frame.h"
 #include "ui/CommCtrl.h"
 #include "ui/TestHook.h"
@@ -22,26 +24,14 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace paneltest;
 using namespace windowtest;
 
 namespace
 {
-std::string Media(const char* name)
-{
-    const char* folder = std::getenv("FELDANA_TEST_MEDIA");
-    return std::string(folder ? folder : "test-media") + "/" + name;
-}
-
 std::string Cell(CListCtrl& list, int row, int column)
 {
     return static_cast<const char*>(list.GetItemText(row, column));
-}
-
-SPromptAnswer Ok()
-{
-    SPromptAnswer answer;
-    answer.result = IDOK;
-    return answer;
 }
 
 void SelectRows(CListCtrl& list, std::initializer_list<int> rows)
@@ -54,7 +44,7 @@ void SelectRows(CListCtrl& list, std::initializer_list<int> rows)
 }
 
 // A folder of its own for each test: the per-user settings and the files dropped or chosen.
-class BatchListsTest : public ::testing::Test
+class BatchListsTest : public CPanelHostTest
 {
 protected:
     void SetUp() override
@@ -63,21 +53,18 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         mHome = pattern;
         ::setenv("OSTREL_HOME", (mHome + "/home").c_str(), 1);
-        mHost = new CFrameWnd;
-        ASSERT_TRUE(mHost->Create(nullptr, "Lists", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 300)));
-        TestProcessEvents();
+        CPanelHostTest::SetUp();
     }
     void TearDown() override
     {
-        ClearPromptResponder();
-        mHost->DestroyWindow();
+        CPanelHostTest::TearDown();
         std::error_code error;
         fs::remove_all(mHome, error);
         ::unsetenv("OSTREL_HOME");
     }
 
     template <typename T>
-    void Make(T& list)
+    void MakeList(T& list)
     {
         ASSERT_TRUE(
             list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_BORDER, CRect(0, 0, 620, 260), mHost, 100));
@@ -101,7 +88,6 @@ protected:
     }
 
     std::string mHome;
-    CFrameWnd* mHost = nullptr;
 };
 
 std::vector<std::string> SlideNames(const CSlideShow& show)
@@ -116,7 +102,7 @@ TEST_F(BatchListsTest, DroppedPicturesBecomeSlidesAndTheRestIsNamed)
 {
     CSlideShow show;
     CBitmapFileListControl list;
-    Make(list);
+    MakeList(list);
     list.SetObject(&show);
 
     std::string folder = mHome + "/pictures";
@@ -179,7 +165,7 @@ TEST_F(BatchListsTest, SelectedSlidesMoveTogetherInTheirOrder)
             show.AddSlide(slide);
         }
         CBitmapFileListControl list;
-        Make(list);
+        MakeList(list);
         list.SetObject(&show);
         SelectRows(list, c.selected);
         if (c.up)
@@ -204,7 +190,7 @@ TEST_F(BatchListsTest, PicturesChosenInThePromptRemovedAndCleared)
 {
     CSlideShow show;
     CBitmapFileListControl list;
-    Make(list);
+    MakeList(list);
 
     // Without a show every file is refused, and nothing else happens.
     EXPECT_FALSE(list.AddFile(Media("picture.bmp").c_str()));

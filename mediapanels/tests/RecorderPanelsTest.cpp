@@ -11,6 +11,8 @@
 #include "uikit/Resource.h"
 #include "uikit/tests/WindowTest.h"
 
+#include "mediapanels/tests/PanelHost.h"
+
 #include "ui/afx/Frame.h"
 #include "ui/TestHook.h"
 #include "ui/WinUser.h"
@@ -41,50 +43,15 @@ int Selection(HWND dialog, int id)
 
 std::string SelectedText(HWND dialog, int id)
 {
-    HWND combo = ::GetDlgItem(dialog, id);
-    int index = static_cast<int>(::SendMessage(combo, CB_GETCURSEL, 0, 0));
-    if (index < 0)
-        return {};
-    char text[256] = {};
-    ::SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
-    return text;
+    return paneltest::SelectedText(::GetDlgItem(dialog, id));
 }
 
-// Types the text over the entry's and commits it with Enter, as a user does.
 void Commit(HWND dialog, int id, const char* text)
 {
-    HWND field = ::GetDlgItem(dialog, id);
-    ::SetWindowText(field, text);
-    ::SetFocus(field);
-    EXPECT_TRUE(TestPressKey(field, VK_RETURN)) << id;
+    paneltest::Commit(::GetDlgItem(dialog, id), text);
 }
 
-class RecorderPanelsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        mHost = new CFrameWnd;
-        ASSERT_TRUE(
-            mHost->Create(nullptr, "Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300)));
-        TestProcessEvents();
-    }
-    void TearDown() override
-    {
-        ClearPromptResponder();
-        mHost->DestroyWindow();
-    }
-
-    template <typename TPanel>
-    void Make(TPanel& panel)
-    {
-        ASSERT_TRUE(panel.CreateInWindow(mHost));
-        panel.ShowWindow(SW_SHOW);
-        TestProcessEvents();
-    }
-
-    CFrameWnd* mHost = nullptr;
-};
+using RecorderPanelsTest = paneltest::CPanelHostTest;
 
 TEST_F(RecorderPanelsTest, HotKeyTextNamesTheModifiersAndTheKey)
 {

@@ -6,6 +6,8 @@
 
 #include "uikit/tests/WindowTest.h"
 
+#include "mediapanels/tests/PanelHost.h"
+
 #include "ui/afx/Frame.h"
 #include "ui/TestHook.h"
 #include "ui/WinUser.h"
@@ -19,51 +21,8 @@ using namespace windowtest;
 
 namespace
 {
-std::string Media(const char* name)
-{
-    const char* folder = std::getenv("FELDANA_TEST_MEDIA");
-    return std::string(folder ? folder : "test-media") + "/" + name;
-}
-
-std::string SelectedText(HWND combo)
-{
-    int index = static_cast<int>(::SendMessage(combo, CB_GETCURSEL, 0, 0));
-    if (index < 0)
-        return {};
-    char text[256] = {};
-    ::SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-// Types the text into the combo's edit field and commits it with Enter, as a user does.
-void Commit(HWND combo, const char* text)
-{
-    ::SetWindowText(combo, text);
-    ::SetFocus(combo);
-    EXPECT_TRUE(TestPressKey(combo, VK_RETURN));
-}
-
-class SlideShowPanelsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        mHost = new CFrameWnd;
-        ASSERT_TRUE(
-            mHost->Create(nullptr, "Slides", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300)));
-        TestProcessEvents();
-    }
-    void TearDown() override { mHost->DestroyWindow(); }
-
-    void Make(CPanel& panel)
-    {
-        ASSERT_TRUE(panel.CreateInWindow(mHost));
-        panel.ShowWindow(SW_SHOW);
-        TestProcessEvents();
-    }
-
-    CFrameWnd* mHost = nullptr;
-};
+using namespace paneltest;
+using SlideShowPanelsTest = CPanelHostTest;
 
 TEST_F(SlideShowPanelsTest, PictureIsLetterBoxedIntoTheArea)
 {
