@@ -25,6 +25,7 @@
 #include "mediapanels/HotKeyController.h"
 #include "mediapanels/HotKeyPanel.h"
 #include "mediapanels/InputPanel.h"
+#include "mediapanels/MediaBatchLoop.h"
 #include "mediapanels/Mediapanels.h"
 #include "mediapanels/MediapanelsResources.h"
 #include "mediapanels/PanelUtils.h"
