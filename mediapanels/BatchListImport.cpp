@@ -2,7 +2,11 @@
 
 #include "corekit/PointerList.h"
 #include "ui/afx/App.h"
+#include "ui/ShellApi.h"
 #include "ui/WinUser.h"
+#include "uikit/CursorGuards.h"
+#include "uikit/DropFileList.h"
+#include "uikit/FilePrompter.h"
 #include "uikit/Path.h"
 #include "winkit/FileUtils.h"
 
@@ -59,6 +63,33 @@ void UBatchListImport::InformRejectedFiles(CPointerList* rejected, const char* h
         message += "\n";
     }
     AfxMessageBox(message.c_str(), MB_OK);
+}
+
+void UBatchListImport::ImportChosenFiles(CFilePrompter& prompter, const FAddFile& add, const FInform& inform)
+{
+    StWaitCursor wait;
+    CPointerList paths;
+    for (int i = 0; i < prompter.GetSelectedCount(); ++i)
+    {
+        CString extension;
+        paths.Add(new CFilePath(prompter.GetFile(i, extension)));
+    }
+    CPointerList rejected;
+    ImportPath(&paths, &rejected, add);
+    inform(&rejected);
+    DeletePaths(paths);
+}
+
+void UBatchListImport::ImportDroppedFiles(HDROP drop, const FAddFile& add, const FInform& inform)
+{
+    StWaitCursor wait;
+    CDropFileList dropped(drop);
+    // The paths are read: the drop is finished here, as nothing after the window would.
+    ::DragFinish(drop);
+    CPointerList rejected;
+    for (int i = 0; i < dropped.GetPathCount(); ++i)
+        ImportPath(dropped.GetPath(i), &rejected, add);
+    inform(&rejected);
 }
 
 void UBatchListImport::DeletePaths(CPointerList& paths)

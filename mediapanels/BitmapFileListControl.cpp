@@ -7,10 +7,7 @@
 
 #include "corekit/PointerList.h"
 #include "ui/CommCtrl.h"
-#include "ui/ShellApi.h"
 #include "ui/WinUser.h"
-#include "uikit/CursorGuards.h"
-#include "uikit/DropFileList.h"
 #include "uikit/FilePrompter.h"
 #include "uikit/Path.h"
 #include "uikit/Registry.h"
@@ -140,19 +137,10 @@ void CBitmapFileListControl::Add()
     prompter.AddFilter("*.bmp", "Windows Bitmap (*.bmp)");
     prompter.AddFilter("*.jpg;*.jpeg;*.jfif", "JPEG Interchange Format(*.jpg;*.jpeg;*.jfif)");
     prompter.AddFilter("*.gif", "Graphic Interchange Format(*.gif)");
-    if (!prompter.PromptOpen(true))
-        return;
-    StWaitCursor wait;
-    CPointerList paths;
-    for (int i = 0; i < prompter.GetSelectedCount(); ++i)
-    {
-        CString extension;
-        paths.Add(new CFilePath(prompter.GetFile(i, extension)));
-    }
-    CPointerList rejected;
-    ImportPath(&paths, &rejected);
-    InformRejectedFiles(&rejected);
-    UBatchListImport::DeletePaths(paths);
+    if (prompter.PromptOpen(true))
+        UBatchListImport::ImportChosenFiles(
+            prompter, [this](const char* path) { return AddFile(path); },
+            [this](CPointerList* rejected) { InformRejectedFiles(rejected); });
 }
 
 void CBitmapFileListControl::GetSelectedSlides(CPointerList& slides)
@@ -266,13 +254,8 @@ int CBitmapFileListControl::OnCreate(LPCREATESTRUCT cs)
 
 void CBitmapFileListControl::OnDropFiles(HDROP drop)
 {
-    StWaitCursor wait;
-    CDropFileList dropped(drop);
-    // The paths are read: the drop is finished here, as nothing after this window would.
-    ::DragFinish(drop);
-    CPointerList rejected;
-    for (int i = 0; i < dropped.GetPathCount(); ++i)
-        ImportPath(dropped.GetPath(i), &rejected);
-    InformRejectedFiles(&rejected);
+    UBatchListImport::ImportDroppedFiles(
+        drop, [this](const char* path) { return AddFile(path); },
+        [this](CPointerList* rejected) { InformRejectedFiles(rejected); });
     Default();
 }

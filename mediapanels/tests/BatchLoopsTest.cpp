@@ -9,6 +9,7 @@
 #include "graphkit/VideoWriterAdministrator.h"
 #include "mediamodel/MediaBatch.h"
 
+#include "uikit/DirectShow.h"
 #include "uikit/Resource.h"
 #include "uikit/tests/WindowTest.h"
 
@@ -44,6 +45,7 @@ bool RunLoop(CMediaBatchLoop& loop, CRecorder& recorder, int seconds = 60)
 
 TEST(BatchLoops, AudioBatchConvertsEachItemAndNamesTheOnesItCouldNot)
 {
+    StDirectShow com;
     CModuleHome home;
     CTaskWindow window;
     const std::string out = OutputFolder(home) + "/";
@@ -99,6 +101,7 @@ TEST(BatchLoops, AudioBatchConvertsEachItemAndNamesTheOnesItCouldNot)
 
 TEST(BatchLoops, VideoBatchWritesEachClipAsAvi)
 {
+    StDirectShow com;
     CModuleHome home;
     CTaskWindow window;
     const std::string out = OutputFolder(home);
