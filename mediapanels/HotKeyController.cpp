@@ -1,5 +1,7 @@
 #include "mediapanels/HotKeyController.h"
 
+#include "mediapanels/ControllerUtils.h"
+
 #include "mediamodel/HotKey.h"
 #include "mediamodel/ModelCodes.h"
 
@@ -37,14 +39,8 @@ const char* CHotKeyController::GetKeyName(unsigned char virtualKey)
 
 void CHotKeyController::SetHotKey(CHotKey* hotKey)
 {
-    if (hotKey == mHotKey)
-        return;
-    if (mHotKey)
-        mHotKey->RemoveListener(this);
-    mHotKey = hotKey;
-    if (mHotKey)
-        mHotKey->AddListener(this);
-    Refresh();
+    if (UControllerUtils::Bind(this, mHotKey, hotKey))
+        Refresh();
 }
 
 void CHotKeyController::SetControls(CButton* ctl, CButton* alt, CButton* shift, CComboBox* key)
@@ -112,19 +108,14 @@ void CHotKeyController::EnterKeyCode()
 {
     if (!mHotKey || !mKeyCombo)
         return;
-    int index = mKeyCombo->GetCurSel();
-    if (index >= 0)
-    {
-        CString name;
-        mKeyCombo->GetLBText(index, name);
-        for (const SKeyCode& key : sKeyCodes)
-            if (std::strcmp(key.mName, name) == 0)
-            {
-                if (mHotKey->SetKeyCode(key.mVirtualKey))
-                    return;
-                break;
-            }
-    }
+    const CString name = UControllerUtils::GetSelectedText(mKeyCombo);
+    for (const SKeyCode& key : sKeyCodes)
+        if (std::strcmp(key.mName, name) == 0)
+        {
+            if (mHotKey->SetKeyCode(key.mVirtualKey))
+                return;
+            break;
+        }
     ReflectKeyCode();
 }
 
@@ -141,8 +132,7 @@ void CHotKeyController::Enable()
 {
     for (CWnd* control : {static_cast<CWnd*>(mCtl), static_cast<CWnd*>(mAlt), static_cast<CWnd*>(mShift),
                           static_cast<CWnd*>(mKeyCombo)})
-        if (control)
-            control->EnableWindow(TRUE);
+        UControllerUtils::Enable(control, true);
     Refresh();
 }
 
@@ -150,8 +140,7 @@ void CHotKeyController::Disable()
 {
     for (CWnd* control : {static_cast<CWnd*>(mCtl), static_cast<CWnd*>(mAlt), static_cast<CWnd*>(mShift),
                           static_cast<CWnd*>(mKeyCombo)})
-        if (control)
-            control->EnableWindow(FALSE);
+        UControllerUtils::Enable(control, false);
 }
 
 char* CHotKeyController::GetText(bool& /*complete*/)

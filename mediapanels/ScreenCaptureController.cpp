@@ -1,5 +1,7 @@
 #include "mediapanels/ScreenCaptureController.h"
 
+#include "mediapanels/ControllerUtils.h"
+
 #include "mediamodel/ModelCodes.h"
 #include "mediamodel/ScreenInput.h"
 
@@ -10,7 +12,6 @@
 #include "uikit/WindowPicker.h"
 #include "win32/NumberText.h"
 
-#include <climits>
 #include <cstring>
 
 namespace
@@ -23,18 +24,6 @@ enum : LONG
     kCaptureWindow = 101,
     kCaptureCursor = 102,
 };
-
-void Show(CWnd* control, bool shown)
-{
-    if (control)
-        control->ShowWindow(shown ? SW_SHOW : SW_HIDE);
-}
-
-void EnableControl(CWnd* control, bool enabled)
-{
-    if (control)
-        control->EnableWindow(enabled ? TRUE : FALSE);
-}
 
 void SetCheckBox(CButton* button, bool checked)
 {
@@ -67,14 +56,8 @@ CScreenCaptureController::~CScreenCaptureController() = default;
 
 void CScreenCaptureController::SetScreenCapture(CScreenInput* input)
 {
-    if (input == mInput)
-        return;
-    if (mInput)
-        mInput->RemoveListener(this);
-    mInput = input;
-    if (mInput)
-        mInput->AddListener(this);
-    Refresh();
+    if (UControllerUtils::Bind(this, mInput, input))
+        Refresh();
 }
 
 void CScreenCaptureController::SetControls(CComboBox* capture, CEntryField* x, CEntryField* y,
@@ -83,24 +66,16 @@ void CScreenCaptureController::SetControls(CComboBox* capture, CEntryField* x, C
                                            CButton* captureAudio)
 {
     // The entries and the picker are listened to from now on, the ones they replace no longer.
-    CBroadcaster* const oldOnes[] = {mX, mY, mWidth, mHeight, mPicker};
-    for (CBroadcaster* old : oldOnes)
-        if (old)
-            old->RemoveListener(this);
     mCaptureCombo = capture;
-    mX = x;
-    mY = y;
-    mWidth = width;
-    mHeight = height;
+    UControllerUtils::Bind(this, mX, x);
+    UControllerUtils::Bind(this, mY, y);
+    UControllerUtils::Bind(this, mWidth, width);
+    UControllerUtils::Bind(this, mHeight, height);
     mPick = pick;
-    mPicker = picker;
+    UControllerUtils::Bind(this, mPicker, picker);
     mWindowName = windowName;
     mCaptureCursor = captureCursor;
     mCaptureAudio = captureAudio;
-    CBroadcaster* const newOnes[] = {mX, mY, mWidth, mHeight, mPicker};
-    for (CBroadcaster* added : newOnes)
-        if (added)
-            added->AddListener(this);
 }
 
 void CScreenCaptureController::SetStatics(CStatic* xLabel, CStatic* yLabel, CStatic* widthLabel,
@@ -142,15 +117,15 @@ void CScreenCaptureController::ReflectCapture()
          {static_cast<CWnd*>(mX), static_cast<CWnd*>(mY), static_cast<CWnd*>(mWidth),
           static_cast<CWnd*>(mHeight), static_cast<CWnd*>(mXLabel), static_cast<CWnd*>(mYLabel),
           static_cast<CWnd*>(mWidthLabel), static_cast<CWnd*>(mHeightLabel)})
-        Show(control, region || cursor);
+        UControllerUtils::Show(control, region || cursor);
     if (region || cursor)
     {
-        EnableControl(mX, region);
-        EnableControl(mY, region);
+        UControllerUtils::Enable(mX, region);
+        UControllerUtils::Enable(mY, region);
     }
-    Show(mWindowName, window);
-    Show(mPick, region);
-    Show(mPicker, window);
+    UControllerUtils::Show(mWindowName, window);
+    UControllerUtils::Show(mPick, region);
+    UControllerUtils::Show(mPicker, window);
     if (region || cursor)
     {
         ReflectX();
@@ -163,7 +138,7 @@ void CScreenCaptureController::ReflectCoordinate(CEntryField* entry, int value)
     if (!mInput || !entry)
         return;
     if (mInput->GetCapture() == kCaptureRect)
-        entry->SetWindowText(UStringBuffer::Text(value));
+        UControllerUtils::SetNumber(entry, value);
     else if (mInput->GetCapture() == kCaptureCursor)
         entry->SetWindowText("N/A");
 }
@@ -183,13 +158,13 @@ void CScreenCaptureController::ReflectY()
 void CScreenCaptureController::ReflectWidth()
 {
     if (mInput && mWidth)
-        mWidth->SetWindowText(UStringBuffer::Text(mInput->GetWidth()));
+        UControllerUtils::SetNumber(mWidth, mInput->GetWidth());
 }
 
 void CScreenCaptureController::ReflectHeight()
 {
     if (mInput && mHeight)
-        mHeight->SetWindowText(UStringBuffer::Text(mInput->GetHeight()));
+        UControllerUtils::SetNumber(mHeight, mInput->GetHeight());
 }
 
 void CScreenCaptureController::ReflectWindow()
@@ -223,11 +198,7 @@ void CScreenCaptureController::EnterCapture()
 {
     if (!mInput || !mCaptureCombo)
         return;
-    int index = mCaptureCombo->GetCurSel();
-    if (index < 0)
-        return;
-    CString text;
-    mCaptureCombo->GetLBText(index, text);
+    const CString text = UControllerUtils::GetSelectedText(mCaptureCombo);
     for (const SCaptureMode& entry : kModes)
         if (std::strcmp(*entry.text, text) == 0)
         {
@@ -237,24 +208,14 @@ void CScreenCaptureController::EnterCapture()
         }
 }
 
-int CScreenCaptureController::ReadEntry(CEntryField* entry)
-{
-    CString text;
-    entry->GetWindowText(text);
-    LONG value = UNumberText::Atoi(text);
-    // The model holds 16 bits: a larger number is the largest it holds, not what is left of it.
-    if (value > USHRT_MAX)
-        value = USHRT_MAX;
-    return static_cast<int>(value);
-}
-
 void CScreenCaptureController::EnterCoordinate(CEntryField* entry, int lowest,
                                                bool (CScreenInput::*set)(USHORT),
                                                void (CScreenCaptureController::*reflect)())
 {
     if (!mInput || !entry)
         return;
-    int value = ReadEntry(entry);
+    // A number past what the model holds is the largest it holds, not what is left of it.
+    const int value = UControllerUtils::GetSize(entry);
     if (value < lowest)
     {
         (mInput->*set)(static_cast<USHORT>(lowest));
@@ -342,11 +303,11 @@ void CScreenCaptureController::Enable()
     for (CWnd* control : {static_cast<CWnd*>(mCaptureCombo), static_cast<CWnd*>(mX), static_cast<CWnd*>(mY),
                           static_cast<CWnd*>(mWidth), static_cast<CWnd*>(mHeight), static_cast<CWnd*>(mPick),
                           static_cast<CWnd*>(mPicker)})
-        EnableControl(control, true);
+        UControllerUtils::Enable(control, true);
     if (mPicker)
         mPicker->Invalidate();
-    EnableControl(mCaptureCursor, true);
-    EnableControl(mCaptureAudio, true);
+    UControllerUtils::Enable(mCaptureCursor, true);
+    UControllerUtils::Enable(mCaptureAudio, true);
     Refresh();
 }
 
@@ -355,11 +316,11 @@ void CScreenCaptureController::Disable()
     for (CWnd* control : {static_cast<CWnd*>(mCaptureCombo), static_cast<CWnd*>(mX), static_cast<CWnd*>(mY),
                           static_cast<CWnd*>(mWidth), static_cast<CWnd*>(mHeight), static_cast<CWnd*>(mPick),
                           static_cast<CWnd*>(mPicker)})
-        EnableControl(control, false);
+        UControllerUtils::Enable(control, false);
     if (mPicker)
         mPicker->Invalidate();
-    EnableControl(mCaptureCursor, false);
-    EnableControl(mCaptureAudio, false);
+    UControllerUtils::Enable(mCaptureCursor, false);
+    UControllerUtils::Enable(mCaptureAudio, false);
 }
 
 char* CScreenCaptureController::GetText(bool& complete)

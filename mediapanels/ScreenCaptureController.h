@@ -79,8 +79,6 @@ protected:
     CStatic* mHeightLabel = nullptr;
 
 private:
-    // A coordinate typed into the entry, from 0 up to what the model holds.
-    static int ReadEntry(CEntryField* entry);
     void ReflectCoordinate(CEntryField* entry, int value);
     // The entry's number into the model; below lowest, lowest is stored and shown.
     void EnterCoordinate(CEntryField* entry, int lowest, bool (CScreenInput::*set)(USHORT),

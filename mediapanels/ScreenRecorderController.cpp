@@ -1,5 +1,7 @@
 #include "mediapanels/ScreenRecorderController.h"
 
+#include "mediapanels/ControllerUtils.h"
+
 #include "mediamodel/ModelCodes.h"
 #include "mediamodel/ScreenRecorderSetting.h"
 
@@ -12,17 +14,9 @@ void CScreenRecorderController::SetScreenRecorder(CScreenRecorderSetting* settin
 {
     if (setting == mSetting)
         return;
-    if (mSetting)
-    {
-        mSetting->GetScreenInput().RemoveListener(this);
-        mSetting->RemoveListener(this);
-    }
-    mSetting = setting;
-    if (mSetting)
-    {
-        mSetting->GetScreenInput().AddListener(this);
-        mSetting->AddListener(this);
-    }
+    UControllerUtils::Rebind(this, mSetting ? &mSetting->GetScreenInput() : nullptr,
+                             setting ? &setting->GetScreenInput() : nullptr);
+    UControllerUtils::Bind(this, mSetting, setting);
     Refresh();
 }
 
@@ -37,7 +31,7 @@ void CScreenRecorderController::ReflectCaptureAudio()
     if (!mSetting || !mAudioPanel)
         return;
     bool audio = mSetting->GetScreenInput().GetCaptureAudio();
-    mAudioPanel->ShowWindow(audio ? SW_SHOW : SW_HIDE);
+    UControllerUtils::Show(mAudioPanel, audio);
     mAudioPanel->Activate(audio);
 }
 

@@ -1,5 +1,7 @@
 #include "mediapanels/SlideInfoController.h"
 
+#include "mediapanels/ControllerUtils.h"
+
 #include "mediamodel/ModelCodes.h"
 #include "mediamodel/SlideInfo.h"
 
@@ -9,43 +11,17 @@
 #include "uikit/BitmapWindow.h"
 #include "uikit/EntryCombo.h"
 #include "uikit/WindowsUtils.h"
-#include "win32/NumberText.h"
-
-#include <cstring>
-
-namespace
-{
-struct SAspectChoice
-{
-    double value;
-    const char* text;
-};
-const SAspectChoice kAspectChoices[] = {
-    {4.0 / 3.0, "4 x 3 - TV"},
-    {16.0 / 9.0, "16 x 9 - Wide"},
-    {2.11, "2.11"},
-    {2.35, "2.35"},
-};
-} // namespace
 
 CSlideInfoController::~CSlideInfoController() = default;
 
 CString CSlideInfoController::GetAspectRatioText(double aspectRatio)
 {
-    for (const SAspectChoice& choice : kAspectChoices)
-        if (choice.value == aspectRatio)
-            return choice.text;
-    char text[64] = {};
-    UNumberText::Format(text, sizeof(text), "%.2f", aspectRatio);
-    return text;
+    return UControllerUtils::GetAspectRatioText(aspectRatio);
 }
 
 double CSlideInfoController::GetAspectRatio(const char* text)
 {
-    for (const SAspectChoice& choice : kAspectChoices)
-        if (std::strcmp(choice.text, text) == 0)
-            return choice.value;
-    return UNumberText::Atof(text);
+    return UControllerUtils::GetAspectRatio(text);
 }
 
 void CSlideInfoController::SetControls(CBitmapWindow* picture, CEntryCombo* aspect)
@@ -53,38 +29,21 @@ void CSlideInfoController::SetControls(CBitmapWindow* picture, CEntryCombo* aspe
     mPicture = picture;
     if (mPicture)
         UWindowsUtils::GetInParentRect(mPicture, &mPictureArea);
-    if (mAspectCombo)
-        mAspectCombo->RemoveListener(this);
-    mAspectCombo = aspect;
-    if (mAspectCombo)
-    {
-        mAspectCombo->AddListener(this);
-        mAspectCombo->EnableWindow(FALSE);
-    }
+    UControllerUtils::Bind(this, mAspectCombo, aspect);
+    UControllerUtils::Enable(mAspectCombo, false);
 }
 
 void CSlideInfoController::SetSlideInfo(CSlideInfo* slide)
 {
-    if (slide == mSlide)
+    if (!UControllerUtils::Bind(this, mSlide, slide))
         return;
-    if (mSlide)
-        mSlide->RemoveListener(this);
-    mSlide = slide;
-    if (mSlide)
-        mSlide->AddListener(this);
     SetImageFile(mSlide ? &mSlide->GetImageFile() : nullptr);
     Refresh();
 }
 
 void CSlideInfoController::SetImageFile(CPersistFile* file)
 {
-    if (file == mImageFile)
-        return;
-    if (mImageFile)
-        mImageFile->RemoveListener(this);
-    mImageFile = file;
-    if (mImageFile)
-        mImageFile->AddListener(this);
+    UControllerUtils::Bind(this, mImageFile, file);
 }
 
 void CSlideInfoController::CalculateImageRect(CRect& rect)
@@ -121,19 +80,14 @@ void CSlideInfoController::PopulateAspectRatioCombo()
         return;
     }
     mAspectCombo->EnableWindow(TRUE);
-    for (const SAspectChoice& choice : kAspectChoices)
-        mAspectCombo->AddString(choice.text);
+    UControllerUtils::PopulateAspectRatioCombo(mAspectCombo);
 }
 
 void CSlideInfoController::ReflectAspectRatio()
 {
     if (!mSlide || !mAspectCombo)
         return;
-    CString text = GetAspectRatioText(mSlide->GetAspectRatio());
-    int index = mAspectCombo->FindStringExact(-1, text);
-    mAspectCombo->SetCurSel(index);
-    if (index < 0)
-        mAspectCombo->SetWindowText(text);
+    UControllerUtils::SelectOrWrite(mAspectCombo, GetAspectRatioText(mSlide->GetAspectRatio()));
 }
 
 void CSlideInfoController::ReflectImage()
@@ -163,21 +117,15 @@ void CSlideInfoController::EnterAspectRatio()
 {
     if (!mSlide || !mAspectCombo)
         return;
-    int index = mAspectCombo->GetCurSel();
-    if (index < 0)
-        return;
-    CString text;
-    mAspectCombo->GetLBText(index, text);
-    EnterAspectRatioText(text);
+    if (mAspectCombo->GetCurSel() >= 0)
+        EnterAspectRatioText(UControllerUtils::GetSelectedText(mAspectCombo));
 }
 
 void CSlideInfoController::EnterAspectRatioByEditing()
 {
     if (!mSlide || !mAspectCombo)
         return;
-    CString text;
-    mAspectCombo->GetWindowText(text);
-    EnterAspectRatioText(text);
+    EnterAspectRatioText(UControllerUtils::GetText(mAspectCombo));
 }
 
 void CSlideInfoController::Refresh()

@@ -1,5 +1,7 @@
 #include "mediapanels/SlideShowController.h"
 
+#include "mediapanels/ControllerUtils.h"
+
 #include "mediamodel/ModelCodes.h"
 #include "mediamodel/SlideShow.h"
 
@@ -14,35 +16,20 @@ void CSlideShowController::SetControls(CButton* automatic, CButton* manual, CEnt
 {
     mAutomatic = automatic;
     mManual = manual;
-    if (mDuration)
-        mDuration->RemoveListener(this);
-    mDuration = duration;
-    if (mDuration)
-        mDuration->AddListener(this);
+    UControllerUtils::Bind(this, mDuration, duration);
 }
 
 void CSlideShowController::SetSlideShow(CSlideShow* show)
 {
-    if (show == mShow)
+    if (!UControllerUtils::Bind(this, mShow, show))
         return;
-    if (mShow)
-        mShow->RemoveListener(this);
-    mShow = show;
-    if (mShow)
-        mShow->AddListener(this);
     SetAudioFile(mShow ? &mShow->GetInputFile() : nullptr);
     Refresh();
 }
 
 void CSlideShowController::SetAudioFile(CPersistFile* file)
 {
-    if (file == mAudioFile)
-        return;
-    if (mAudioFile)
-        mAudioFile->RemoveListener(this);
-    mAudioFile = file;
-    if (mAudioFile)
-        mAudioFile->AddListener(this);
+    UControllerUtils::Bind(this, mAudioFile, file);
 }
 
 void CSlideShowController::PopulateDurationCombo()
@@ -56,8 +43,8 @@ void CSlideShowController::PopulateDurationCombo()
 
 void CSlideShowController::ReflectAudioFile()
 {
-    if (mAudioFile && mAutomatic)
-        mAutomatic->EnableWindow(mAudioFile->GetFilePath().IsEmpty() ? FALSE : TRUE);
+    if (mAudioFile)
+        UControllerUtils::Enable(mAutomatic, !mAudioFile->GetFilePath().IsEmpty());
 }
 
 void CSlideShowController::ReflectAutoDuration()
@@ -69,8 +56,7 @@ void CSlideShowController::ReflectAutoDuration()
         mManual->SetCheck(automatic ? BST_UNCHECKED : BST_CHECKED);
     if (mAutomatic)
         mAutomatic->SetCheck(automatic ? BST_CHECKED : BST_UNCHECKED);
-    if (mDuration)
-        mDuration->EnableWindow(automatic ? FALSE : TRUE);
+    UControllerUtils::Enable(mDuration, !automatic);
 }
 
 void CSlideShowController::ReflectDuration()
@@ -115,9 +101,7 @@ void CSlideShowController::EnterDurationByEditing()
 {
     if (!mShow || !mDuration)
         return;
-    CString text;
-    mDuration->GetWindowText(text);
-    if (!mShow->SetSlideDuration(UNumberText::Atof(text)))
+    if (!mShow->SetSlideDuration(UNumberText::Atof(UControllerUtils::GetText(mDuration))))
         ReflectDuration();
 }
 
