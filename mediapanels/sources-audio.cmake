@@ -1,5 +1,5 @@
 # The audio controllers and panels: codec, input facts and capture source.
 list(APPEND MEDIAPANELS_SOURCES
     AudioTexts.cpp AudioCodecController.cpp AudioInfoController.cpp AudioSourceController.cpp
-    AudioInputPanel.cpp AudioSourcePanel.cpp AudioResources.cpp
+    AudioCodecPanel.cpp AudioInputPanel.cpp AudioSourcePanel.cpp AudioResources.cpp
 )

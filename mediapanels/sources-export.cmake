@@ -1,2 +1,2 @@
 # The export and resize dialogs, and the dialog base that keeps COM initialised.
-list(APPEND MEDIAPANELS_SOURCES ResizeVideoDialog.cpp DirectShowDialog.cpp ExportResources.cpp)
+list(APPEND MEDIAPANELS_SOURCES ExportVideoDialog.cpp ResizeVideoDialog.cpp DirectShowDialog.cpp ExportResources.cpp)

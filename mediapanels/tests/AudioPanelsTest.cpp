@@ -4,6 +4,7 @@
 
 #include "SystemPanelFixture.h"
 
+#include "mediapanels/AudioCodecPanel.h"
 #include "mediapanels/AudioInputPanel.h"
 #include "mediapanels/AudioSourcePanel.h"
 #include "mediapanels/Resource.h"
@@ -51,6 +52,133 @@ protected:
         return MakeIn(mHost, panel);
     }
 };
+
+TEST_F(AudioPanelsTest, ACompressorOffersOnlyItsFormatsAndTheChosenOnesAreStored)
+{
+    AddTrueSpeechCodec();
+    MakeSystem();
+    CAudioCodec codec; // PCM, 44100 Hz, mono, 16 bits
+    CAudioCodecPanel panel;
+    Make(panel).SetAudioCodec(&codec);
+
+    HWND codecs = Item(panel, IDC_AUDIO_CODEC_COMBO), rates = Item(panel, IDC_AUDIO_RATE_COMBO);
+    HWND bits = Item(panel, IDC_AUDIO_BITS_COMBO), bitrates = Item(panel, IDC_AUDIO_BITRATE_COMBO);
+    HWND stereo = Item(panel, IDC_AUDIO_STEREO), mono = Item(panel, IDC_AUDIO_MONO);
+    EXPECT_EQ(Entries(codecs), (Texts{"Uncompressed", "DSP Group TrueSpeech", "Microsoft ADPCM", "MP3",
+                                      "Windows Media Audio V2"}));
+    EXPECT_EQ(Selected(codecs), "Uncompressed");
+    EXPECT_EQ(Selected(rates), "44.1 khz - CD Quality");
+    EXPECT_TRUE(Checked(mono));
+
+    // TrueSpeech makes 44.1 kHz in stereo only: the monitor moves the codec there, the controls follow.
+    ASSERT_TRUE(TestSelectItem(codecs, 1));
+    EXPECT_EQ(codec.GetAudioType(), 11);
+    EXPECT_EQ(Entries(rates), (Texts{"8 khz - Poor", "22.05 khz - Medium", "44.1 khz - CD Quality"}));
+    EXPECT_EQ(codec.GetChannelCount(), 2);
+    EXPECT_TRUE(Checked(stereo));
+    EXPECT_FALSE(Checked(mono));
+    EXPECT_FALSE(Enabled(mono)); // no mono at this rate: it cannot be chosen
+    EXPECT_EQ(Entries(bits), (Texts{"16 bits - Normal"}));
+    EXPECT_EQ(Entries(bitrates), (Texts{"192.0 kb/sec"}));
+    EXPECT_EQ(codec.GetBitrate(), 192000u);
+
+    // Three bit rates at 22.05 kHz; the one chosen is stored as its number.
+    ASSERT_TRUE(TestSelectItem(rates, 1));
+    EXPECT_EQ(codec.GetSampleRate(), 22050u);
+    EXPECT_TRUE(Enabled(mono));
+    EXPECT_EQ(Entries(bitrates), (Texts{"64.0 kb/sec", "96.0 kb/sec", "128.0 kb/sec"}));
+    EXPECT_EQ(Selected(bitrates), "128.0 kb/sec"); // the nearest to 192 kb/sec
+    ASSERT_TRUE(TestSelectItem(bitrates, 0));
+    EXPECT_EQ(codec.GetBitrate(), 64000u);
+    EXPECT_EQ(Selected(bitrates), "64.0 kb/sec");
+
+    ASSERT_TRUE(TestClick(mono));
+    EXPECT_EQ(codec.GetChannelCount(), 1);
+    EXPECT_TRUE(Checked(mono));
+    EXPECT_FALSE(Checked(stereo));
+    EXPECT_EQ(Entries(bitrates), (Texts{"32.0 kb/sec"}));
+    EXPECT_EQ(codec.GetBitrate(), 32000u);
+
+    // At 8 kHz it offers no 8- or 16-bit format: the resolution disappears.
+    ASSERT_TRUE(TestSelectItem(rates, 0));
+    EXPECT_EQ(codec.GetSampleRate(), 8000u);
+    EXPECT_EQ(codec.GetBitsPerSample(), 0);
+    EXPECT_TRUE(Entries(bits).empty());
+    EXPECT_FALSE(Shown(bits));
+    EXPECT_FALSE(Shown(Item(panel, IDC_AUDIO_BITS_LABEL)));
+    EXPECT_TRUE(Shown(bitrates));
+    bool complete = true;
+    EXPECT_EQ(std::string(panel.GetDetailedText(complete)), "8 khz - Poor Mono");
+    EXPECT_TRUE(complete);
+
+    // A change made elsewhere reaches the controls.
+    codec.SetSampleRate(22050);
+    EXPECT_EQ(Selected(rates), "22.05 khz - Medium");
+    EXPECT_TRUE(Shown(bits));
+}
+
+TEST_F(AudioPanelsTest, ACodecWithoutACompressorGetsTheReferenceRatesAndNoBitsOrBitrates)
+{
+    MakeSystem();
+    // Windows Media speech: not in the machine's tables, so no compressor and nothing for the monitor to do.
+    CAudioCodec codec;
+    codec.SetAudioType(7);
+    codec.SetSampleRate(12000);
+    codec.SetChannelCount(2);
+    CAudioCodecPanel panel;
+    Make(panel).SetAudioCodec(&codec);
+
+    HWND rates = Item(panel, IDC_AUDIO_RATE_COMBO);
+    EXPECT_EQ(Selected(Item(panel, IDC_AUDIO_CODEC_COMBO)), "");
+    // The reference's rates, without 12 kHz, which is never offered: nothing is selected.
+    const Texts offered = Entries(rates);
+    EXPECT_FALSE(offered.empty());
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "12 khz"), 0);
+    EXPECT_EQ(Selected(rates), "");
+    EXPECT_EQ(codec.GetSampleRate(), 12000u);
+    EXPECT_TRUE(Enabled(Item(panel, IDC_AUDIO_STEREO)));
+    EXPECT_TRUE(Enabled(Item(panel, IDC_AUDIO_MONO)));
+    for (int id :
+         {IDC_AUDIO_BITS_COMBO, IDC_AUDIO_BITS_LABEL, IDC_AUDIO_BITRATE_COMBO, IDC_AUDIO_BITRATE_LABEL})
+        EXPECT_FALSE(Shown(Item(panel, id))) << id;
+    bool complete = true;
+    EXPECT_EQ(std::string(panel.GetDetailedText(complete)), " Stereo"); // 12 kHz has no summary text
+
+    // The input facts of the same sound name it.
+    CAudioInputPanel input;
+    Make(input).SetAudioInfo(&codec);
+    EXPECT_EQ(TextOfItem(Item(input, IDC_AUDIO_RATE_TEXT)), "12 khz");
+
+    panel.ShowCompressorChoice(false);
+    EXPECT_FALSE(Shown(Item(panel, IDC_AUDIO_CODEC_COMBO)));
+    EXPECT_FALSE(Shown(Item(panel, IDC_AUDIO_CODEC_LABEL)));
+    panel.ShowCompressorChoice(true);
+    EXPECT_TRUE(Shown(Item(panel, IDC_AUDIO_CODEC_COMBO)));
+}
+
+TEST_F(AudioPanelsTest, WithoutARegistryOrACodecTheListsStayEmpty)
+{
+    CAudioCodecPanel panel;
+    Make(panel);
+    const int controls[] = {IDC_AUDIO_CODEC_COMBO, IDC_AUDIO_RATE_COMBO, IDC_AUDIO_BITS_COMBO,
+                            IDC_AUDIO_STEREO,      IDC_AUDIO_MONO,       IDC_AUDIO_BITRATE_COMBO};
+    for (int id : controls)
+        EXPECT_FALSE(Enabled(Item(panel, id))) << id;
+    bool complete = true;
+    EXPECT_EQ(std::string(panel.GetDetailedText(complete)), "");
+
+    ASSERT_EQ(CDirectShowSystem::sSystem, nullptr);
+    CAudioCodec codec;
+    panel.SetAudioCodec(&codec);
+    for (int id :
+         {IDC_AUDIO_CODEC_COMBO, IDC_AUDIO_RATE_COMBO, IDC_AUDIO_BITS_COMBO, IDC_AUDIO_BITRATE_COMBO})
+        EXPECT_TRUE(Entries(Item(panel, id)).empty()) << id;
+    // Choosing is harmless without a registry.
+    panel.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_AUDIO_CODEC_COMBO, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(Item(panel, IDC_AUDIO_CODEC_COMBO)));
+    EXPECT_EQ(codec.GetAudioType(), 2);
+    EXPECT_EQ(std::string(panel.GetDetailedText(complete)), "44.1 khz - CD Quality Mono");
+}
 
 TEST_F(AudioPanelsTest, TheInputFactsAreShownReadOnly)
 {
