@@ -1,6 +1,8 @@
 #include "mediapanels/DirectShowBridge.h"
 
 #include "graphkit/AudioWriterAdministrator.h"
+#include "graphkit/FilePlaybackAdministrator.h"
+#include "graphkit/SlideShowAdministrator.h"
 #include "graphkit/VideoWriterAdministrator.h"
 #include "mediamodel/AudioCodec.h"
 #include "mediamodel/AudioInput.h"
@@ -10,11 +12,14 @@
 #include "mediamodel/ConvertVideo.h"
 #include "mediamodel/MediaBatch.h"
 #include "mediamodel/PersistFile.h"
+#include "mediamodel/SlideShow.h"
 #include "mediamodel/VideoCodec.h"
 #include "mediamodel/VideoInput.h"
 #include "mediamodel/VideoOutput.h"
 #include "mediamodel/VideoType.h"
 #include "mediamodel/WmCodec.h"
+
+#include <algorithm>
 
 // The nested calls name their base types: a video type is an audio type and a video administrator an
 // audio one, so an unqualified call would find the overload it is made from.
@@ -149,4 +154,86 @@ void UDirectShowBridge::Apply(const CVideoBatch& batch, const CAudioReader& read
     Apply(batch, administrator);
     Apply(reader, administrator);
     administrator.SetFilePath(batch.GetItemOutputPath(reader));
+}
+
+void UDirectShowBridge::ApplySlides(const CSlideShow& show, CSlideShowHandler& slides,
+                                    CAudioFileHandler& soundTrack)
+{
+    for (int i = 0; i < show.GetSlideCount(); ++i)
+    {
+        const CSlideInfo* slide = show.GetSlide(i);
+        if (!slide || slide->GetImageFile().GetFilePath().IsEmpty())
+            continue;
+        slides.AddSlide(slide->GetImageFile().GetFilePath(), slide->GetAspectRatio(), slide->GetDuration());
+    }
+    const CVideoInput& input = show.GetVideoInput();
+    soundTrack.SetAudioFile(show.GetInputFile().GetFilePath());
+    soundTrack.SetAudioFileSplitterType(ESplitterType(input.GetSplitterType()));
+    soundTrack.SetAudioFileAudioType(EAudioType(input.GetAudioInfo().GetAudioType()));
+}
+
+void UDirectShowBridge::Apply(const CSlideShow& show, CSlideShowPlaybackAdministrator& administrator)
+{
+    const CVideoOutput& output = show.GetVideoType().GetVideoOutput();
+    administrator.SetSlideWidth(output.GetWidth());
+    administrator.SetSlideHeight(output.GetHeight());
+    ApplySlides(show, administrator, administrator);
+}
+
+void UDirectShowBridge::Apply(const CSlideShow& show, CSlideShowVideoWriterAdministrator& administrator)
+{
+    const CVideoOutput& output = show.GetVideoType().GetVideoOutput();
+    const bool avi = show.GetVideoType().GetSplitterType() == SplitterTypeAvi;
+    administrator.SetSlideWidth(avi ? output.GetWidth() : 640);
+    administrator.SetSlideHeight(avi ? output.GetHeight() : 480);
+    ApplySlides(show, administrator, administrator);
+    administrator.SetInputDuration(
+        std::max(show.GetSlideDuration() * show.GetSlideCount(), show.GetVideoInput().GetDuration()));
+    Apply(static_cast<const CAudioWriter&>(show), static_cast<CVideoWriterAdministrator&>(administrator));
+}
+
+void UDirectShowBridge::Apply(const CAudioReader& reader, CFilePlaybackAdministrator& administrator,
+                              bool soundOnly)
+{
+    const CVideoInput& input = reader.GetVideoInput();
+    administrator.SetFilePath(reader.GetInputFile().GetFilePath());
+    administrator.SetSplitterType(ESplitterType(input.GetSplitterType()));
+    administrator.SetVideoType(soundOnly ? VideoTypeNone : EVideoType(input.GetVideoInfo().GetVideoType()));
+    administrator.SetAudioType(EAudioType(input.GetAudioInfo().GetAudioType()));
+}
+
+void UDirectShowBridge::Apply(CFilePlaybackAdministrator& administrator, CAudioInfo& info)
+{
+    info.SetAudioType(administrator.GetAudioType());
+    info.SetSampleRate(administrator.GetSampleRate());
+    info.SetChannelCount(administrator.GetChannelCount());
+    info.SetBitsPerSample(administrator.GetBitsPerSample());
+}
+
+void UDirectShowBridge::Apply(CFilePlaybackAdministrator& administrator, CVideoInfo& info)
+{
+    info.SetVideoType(administrator.GetVideoType());
+    info.SetWidth(administrator.GetWidth());
+    info.SetHeight(administrator.GetHeight());
+    info.SetFrameRate(administrator.GetFrameRate());
+    info.SetAspectRatio(administrator.GetAspectRatio());
+}
+
+void UDirectShowBridge::Apply(CFilePlaybackAdministrator& administrator, CAudioInput& input)
+{
+    input.SetSplitterType(administrator.GetSplitterType());
+    input.SetDuration(administrator.GetDuration());
+    Apply(administrator, input.GetAudioInfo());
+}
+
+void UDirectShowBridge::Apply(CFilePlaybackAdministrator& administrator, CVideoInput& input)
+{
+    Apply(administrator, static_cast<CAudioInput&>(input));
+    Apply(administrator, input.GetVideoInfo());
+}
+
+void UDirectShowBridge::Apply(CFilePlaybackAdministrator& administrator, CAudioReader& reader)
+{
+    reader.GetInputFile().SetFilePath(administrator.GetFilePath());
+    Apply(administrator, reader.GetVideoInput());
 }

@@ -16,11 +16,19 @@ class CAudioReader;
 class CAudioType;
 class CAudioWriter;
 class CAudioWriterAdministrator;
+class CAudioFileHandler;
+class CAudioInfo;
 class CConvertVideo;
+class CFilePlaybackAdministrator;
 class CPersistFile;
+class CSlideShow;
+class CSlideShowHandler;
+class CSlideShowPlaybackAdministrator;
+class CSlideShowVideoWriterAdministrator;
 class CVideoBatch;
 class CVideoCodec;
 class CVideoConverterAdministrator;
+class CVideoInfo;
 class CVideoInput;
 class CVideoOutput;
 class CVideoType;
@@ -56,4 +64,24 @@ public:
     static void Apply(const CAudioReader& reader, CVideoConverterAdministrator& administrator);
     static void Apply(const CVideoBatch& batch, const CAudioReader& reader,
                       CVideoConverterAdministrator& administrator);
+
+    // Slide shows: the slides at the output's size and the sound track; written to Windows Media the slides
+    // are 640 x 480, and the writer's duration is the longer of the slides' and the sound track's.
+    static void Apply(const CSlideShow& show, CSlideShowPlaybackAdministrator& administrator);
+    static void Apply(const CSlideShow& show, CSlideShowVideoWriterAdministrator& administrator);
+
+    // A reader's file opened for preview; soundOnly builds no video path.
+    static void Apply(const CAudioReader& reader, CFilePlaybackAdministrator& administrator, bool soundOnly);
+
+    // Administrator to model: the facts a built playback task probed from its file, through the setters.
+    static void Apply(CFilePlaybackAdministrator& administrator, CAudioInfo& info);
+    // The probed aspect ratio becomes the input aspect ratio (the original one is left as it is).
+    static void Apply(CFilePlaybackAdministrator& administrator, CVideoInfo& info);
+    static void Apply(CFilePlaybackAdministrator& administrator, CAudioInput& input);
+    static void Apply(CFilePlaybackAdministrator& administrator, CVideoInput& input);
+    static void Apply(CFilePlaybackAdministrator& administrator, CAudioReader& reader);
+
+private:
+    // The slides in order and the sound track, into the handlers of either slide-show administrator.
+    static void ApplySlides(const CSlideShow& show, CSlideShowHandler& slides, CAudioFileHandler& soundTrack);
 };

@@ -6,9 +6,12 @@
 #include "mediapanels/DirectShowBridge.h"
 
 #include "graphkit/AudioWriterAdministrator.h"
+#include "graphkit/FilePlaybackAdministrator.h"
+#include "graphkit/SlideShowAdministrator.h"
 #include "graphkit/VideoWriterAdministrator.h"
 #include "mediamodel/ConvertVideo.h"
 #include "mediamodel/MediaBatch.h"
+#include "mediamodel/SlideShow.h"
 #include "uikit/DirectShow.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +67,30 @@ public:
     using CAudioWriterAdministrator::mProfileName;
     using CAudioWriterAdministrator::mSampleRate;
 };
+
+class CPlaybackProbe : public CFilePlaybackAdministrator
+{
+public:
+    using CFilePlaybackAdministrator::mAudioType;
+    using CFilePlaybackAdministrator::mVideoType;
+};
+
+class CSlideShowWriterProbe : public CSlideShowVideoWriterAdministrator
+{
+public:
+    using CSlideShowVideoWriterAdministrator::mInputDuration;
+    using CVideoWriterAdministrator::mContainer;
+    using CVideoWriterAdministrator::mFilePath;
+    using CVideoWriterAdministrator::mVideoType;
+    using CVideoWriterAdministrator::mWidth;
+};
+
+CSlideInfo* NewSlide(const char* path)
+{
+    auto* slide = new CSlideInfo;
+    slide->GetImageFile().SetFilePath(path);
+    return slide;
+}
 
 // Input facts as the preview's probe leaves them.
 void SetInput(CVideoInput& input, const char* container, LONG videoType, LONG audioType)
@@ -253,4 +280,148 @@ TEST(DirectShowBridge, AnAppliedJobWritesTheAviItDescribes)
     for (int x = 30; x < 162; x += 4)
         lit += brightness(x, 54) > 120;
     EXPECT_GT(lit, 10);
+}
+
+TEST(DirectShowBridge, TheFactsAPlaybackTaskProbedReachTheReader)
+{
+    StDirectShow com;
+    CModuleHome home;
+    CTaskWindow window;
+    ::setenv("FELDANA_RENDER_NOTHING", "1", 1);
+    const std::string clip = Clip("avi-mjpeg-odd-pcm8.avi");
+    CAudioReader reader;
+    reader.GetInputFile().SetFilePath(clip.c_str());
+    // Nothing known yet: the container is found by trying.
+    reader.GetVideoInput().SetSplitterType(SplitterTypeNone);
+
+    CFilePlaybackAdministrator task;
+    UDirectShowBridge::Apply(reader, task, false);
+    EXPECT_STREQ(task.GetFilePath(), clip.c_str());
+    task.SetVideoWindow(window.Window());
+    ASSERT_TRUE(task.Create());
+    CAudioReader probed;
+    UDirectShowBridge::Apply(task, probed);
+    task.Release();
+
+    EXPECT_STREQ(probed.GetInputFile().GetFilePath(), clip.c_str());
+    const CVideoInput& input = probed.GetVideoInput();
+    EXPECT_EQ(input.GetSplitterType(), SplitterTypeAvi);
+    EXPECT_NEAR(input.GetDuration(), std::atof(ProbeEntry(clip, "format", "duration").c_str()), 0.1);
+    const CVideoInfo& video = input.GetVideoInfo();
+    EXPECT_EQ(video.GetVideoType(), VideoTypeMotionJpeg);
+    EXPECT_EQ(video.GetWidth(), 171);
+    EXPECT_EQ(video.GetHeight(), 97);
+    EXPECT_NEAR(video.GetFrameRate(), 15, 0.01);
+    // The probed aspect is the input aspect ratio; the original one is not the probe's to set.
+    EXPECT_NEAR(video.GetAspectRatio(), 171.0 / 97.0, 0.01);
+    EXPECT_EQ(video.GetOriginalAspectRatio(), 0);
+    const CAudioInfo& audio = input.GetAudioInfo();
+    EXPECT_EQ(audio.GetAudioType(), task.GetAudioType());
+    EXPECT_NE(audio.GetAudioType(), 1);
+    EXPECT_EQ(audio.GetSampleRate(), 22050u);
+    EXPECT_EQ(audio.GetChannelCount(), 1);
+    EXPECT_EQ(audio.GetBitsPerSample(), 8);
+
+    // Opened again from the probed facts, for the sound alone or with the video.
+    for (bool soundOnly : {true, false})
+    {
+        CPlaybackProbe again;
+        UDirectShowBridge::Apply(probed, again, soundOnly);
+        EXPECT_EQ(again.GetSplitterType(), SplitterTypeAvi);
+        EXPECT_EQ(again.mVideoType, soundOnly ? VideoTypeNone : VideoTypeMotionJpeg);
+        EXPECT_EQ(again.mAudioType, audio.GetAudioType());
+        again.SetVideoWindow(window.Window());
+        EXPECT_TRUE(again.Create());
+        again.Release();
+    }
+    ::unsetenv("FELDANA_RENDER_NOTHING");
+}
+
+TEST(DirectShowBridge, ASlideShowsSlidesSizeAndSoundTrack)
+{
+    CSlideShow show;
+    ASSERT_TRUE(show.AddSlide(NewSlide("/pictures/one.png")));
+    ASSERT_TRUE(show.AddSlide(NewSlide("")));
+    CSlideInfo* wide = NewSlide("/pictures/two.jpg");
+    wide->SetAspectRatio(16.0 / 9.0);
+    ASSERT_TRUE(show.AddSlide(wide));
+    show.SetSlideDuration(2.0);
+    show.GetInputFile().SetFilePath("/sound/track.wav");
+    show.GetVideoInput().SetSplitterType(SplitterTypeWav);
+    show.GetVideoInput().GetAudioInfo().SetAudioType(AudioTypePcm);
+    show.GetVideoType().GetVideoOutput().SetWidth(352);
+    show.GetVideoType().GetVideoOutput().SetHeight(288);
+    show.GetOutputFile().SetFilePath("/out/show.avi");
+
+    // Played: the slides at the output's size, the empty entry left out, and the sound track.
+    CSlideShowPlaybackAdministrator player;
+    UDirectShowBridge::Apply(show, player);
+    EXPECT_EQ(player.GetSlideWidth(), 352);
+    EXPECT_EQ(player.GetSlideHeight(), 288);
+    ASSERT_EQ(player.GetSlideCount(), 2);
+    EXPECT_STREQ(player.GetSlide(0)->path, "/pictures/one.png");
+    EXPECT_EQ(player.GetSlide(0)->aspectRatio, 0);
+    EXPECT_EQ(player.GetSlide(0)->duration, 2.0);
+    EXPECT_STREQ(player.GetSlide(1)->path, "/pictures/two.jpg");
+    EXPECT_EQ(player.GetSlide(1)->aspectRatio, 16.0 / 9.0);
+    EXPECT_STREQ(player.GetAudioFile(), "/sound/track.wav");
+    EXPECT_EQ(player.GetAudioFileSplitterType(), SplitterTypeWav);
+    EXPECT_EQ(player.GetAudioFileAudioType(), AudioTypePcm);
+
+    // Written: to AVI at the output's size, to Windows Media at 640 x 480; the duration is the longer of
+    // the slides' (three of two seconds) and the sound track's.
+    struct SCase
+    {
+        LONG container;
+        double soundTrack;
+        unsigned short width, height;
+        double duration;
+    } cases[] = {
+        {SplitterTypeAvi, 4.5, 352, 288, 6.0},
+        {SplitterTypeWindowsMedia, 4.5, 640, 480, 6.0},
+        {SplitterTypeAvi, 7.5, 352, 288, 7.5},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.container);
+        show.GetVideoType().SetSplitterType(c.container);
+        show.GetVideoInput().SetDuration(c.soundTrack);
+        CSlideShowWriterProbe writer;
+        UDirectShowBridge::Apply(show, writer);
+        EXPECT_EQ(writer.GetSlideWidth(), c.width);
+        EXPECT_EQ(writer.GetSlideHeight(), c.height);
+        EXPECT_EQ(writer.GetSlideCount(), 2);
+        EXPECT_STREQ(writer.GetAudioFile(), "/sound/track.wav");
+        EXPECT_EQ(writer.mInputDuration, c.duration);
+        EXPECT_EQ(writer.mContainer, c.container);
+        EXPECT_EQ(writer.mWidth, 352);
+        EXPECT_STREQ(writer.mFilePath, "/out/show.avi");
+    }
+}
+
+TEST(DirectShowBridge, AnAppliedSlideShowWritesItsSlides)
+{
+    StDirectShow com;
+    CModuleHome home;
+    CTaskWindow window;
+    const std::string output = OutputFolder(home) + "/show.avi";
+    CSlideShow show;
+    ASSERT_TRUE(show.AddSlide(NewSlide(Clip("picture.png").c_str())));
+    ASSERT_TRUE(show.AddSlide(NewSlide(Clip("picture.jpg").c_str())));
+    show.SetSlideDuration(1.0);
+    show.GetOutputFile().SetFilePath(output.c_str());
+    CVideoType& type = show.GetVideoType();
+    type.SetSplitterType(SplitterTypeAvi);
+    type.GetVideoCodec().SetVideoType(VideoTypeMotionJpeg);
+    type.GetVideoOutput().SetWidth(192);
+    type.GetVideoOutput().SetHeight(144);
+    type.GetVideoOutput().SetFrameRate(10);
+
+    CSlideShowVideoWriterAdministrator task;
+    UDirectShowBridge::Apply(show, task);
+    ASSERT_TRUE(window.RunToCompletion(task));
+    task.Release();
+    EXPECT_EQ(ProbeEntry(output, "v", "codec_name,width,height"), "mjpeg\n192\n144");
+    EXPECT_NEAR(std::atof(ProbeEntry(output, "format", "duration").c_str()), 2.0, 0.25);
+    EXPECT_EQ(ProbeEntry(output, "a", "codec_name"), "");
 }
