@@ -20,15 +20,6 @@ namespace
 {
 using Texts = std::vector<std::string>;
 
-// The page shown over the page area: the dialog's visible child panel holding the control.
-HWND PageWith(HWND dialog, int id)
-{
-    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (::GetDlgItem(child, id))
-            return child;
-    return nullptr;
-}
-
 void Grab(HWND dialog, const char* name)
 {
 #ifdef FELDANA_GRAB_FOLDER
@@ -97,7 +88,7 @@ SPageState StateOf(HWND dialog, const std::vector<int>& pageControls)
     SPageState state;
     for (int id : pageControls)
     {
-        HWND page = PageWith(dialog, id);
+        HWND page = PanelWith(dialog, id);
         state.shown.push_back(page && Shown(page));
     }
     state.previous = Enabled(::GetDlgItem(dialog, IDC_EXPORT_PREVIOUS));
@@ -117,21 +108,21 @@ TEST_F(ExportVideoDialogTest, AnAviJobHasTheFileVideoAndAudioPagesAndCancelKeeps
                 HWND combo = ::GetDlgItem(window, IDC_EXPORT_PAGE_COMBO);
                 EXPECT_EQ(Entries(combo), (Texts{"Output File", "Video Settings", "Audio Settings"}));
                 EXPECT_EQ(StateOf(window, pages), (SPageState{{true, false, false}, false, true}));
-                EXPECT_EQ(TextOfItem(::GetDlgItem(PageWith(window, IDC_PATH_FIELD), IDC_PATH_FIELD)),
+                EXPECT_EQ(TextOfItem(::GetDlgItem(PanelWith(window, IDC_PATH_FIELD), IDC_PATH_FIELD)),
                           "/media/out/clip.avi");
                 Grab(window, "export-avi-file");
 
                 ASSERT_TRUE(TestClick(::GetDlgItem(window, IDC_EXPORT_NEXT)));
                 EXPECT_EQ(StateOf(window, pages), (SPageState{{false, true, false}, true, true}));
                 EXPECT_EQ(Selected(combo), "Video Settings");
-                HWND video = PageWith(window, IDC_QUALITY_SLIDER);
+                HWND video = PanelWith(window, IDC_QUALITY_SLIDER);
                 EXPECT_EQ(Selected(::GetDlgItem(video, IDC_CODEC_COMBO)), "Motion JPEG");
                 ASSERT_TRUE(TestClick(::GetDlgItem(video, IDC_KEEP_SIZE)));
                 Grab(window, "export-avi-video");
 
                 ASSERT_TRUE(TestClick(::GetDlgItem(window, IDC_EXPORT_NEXT)));
                 EXPECT_EQ(StateOf(window, pages), (SPageState{{false, false, true}, true, false}));
-                HWND audio = PageWith(window, IDC_AUDIO_RATE_COMBO);
+                HWND audio = PanelWith(window, IDC_AUDIO_RATE_COMBO);
                 EXPECT_EQ(TextOfItem(::GetDlgItem(audio, IDC_AUDIO_CODEC_LABEL)), "Codec");
                 EXPECT_EQ(Selected(::GetDlgItem(audio, IDC_AUDIO_CODEC_COMBO)), "Uncompressed");
                 ASSERT_TRUE(TestClick(::GetDlgItem(audio, IDC_AUDIO_STEREO)));
@@ -167,12 +158,12 @@ TEST_F(ExportVideoDialogTest, AWindowsMediaJobHasOneSettingsPageAndOkHandsOverTh
                 EXPECT_EQ(Entries(combo), (Texts{"Output File", "Windows Media Settings"}));
                 EXPECT_EQ(StateOf(window, pages), (SPageState{{true, false}, false, true}));
                 // The monitor gave the working file the container's extension.
-                HWND file = PageWith(window, IDC_PATH_FIELD);
+                HWND file = PanelWith(window, IDC_PATH_FIELD);
                 EXPECT_EQ(TextOfItem(::GetDlgItem(file, IDC_PATH_FIELD)), "/media/out/clip.wmv");
 
                 ASSERT_TRUE(TestClick(::GetDlgItem(window, IDC_EXPORT_NEXT)));
                 EXPECT_EQ(StateOf(window, pages), (SPageState{{false, true}, true, false}));
-                HWND page = PageWith(window, IDC_WM_VERSION_COMBO);
+                HWND page = PanelWith(window, IDC_WM_VERSION_COMBO);
                 HWND profiles = ::GetDlgItem(page, IDC_WM_PROFILE_COMBO);
                 EXPECT_TRUE(Shown(profiles));
                 EXPECT_FALSE(Shown(::GetDlgItem(page, IDC_KEEP_SIZE)));
@@ -209,7 +200,7 @@ TEST_F(ExportVideoDialogTest, OkWithoutAnOutputPathGoesBackToTheFilePage)
                 EXPECT_EQ(StateOf(window, pages), (SPageState{{true, false, false}, false, true}));
 
                 // A path typed and not yet committed counts, also when Enter reaches OK first.
-                HWND field = ::GetDlgItem(PageWith(window, IDC_PATH_FIELD), IDC_PATH_FIELD);
+                HWND field = ::GetDlgItem(PanelWith(window, IDC_PATH_FIELD), IDC_PATH_FIELD);
                 ::SetFocus(field);
                 TestTypeText(field, "/media/out/typed.avi");
                 ::SendMessage(window, WM_COMMAND, IDOK, 0);

@@ -132,6 +132,19 @@ inline bool ClickSlider(HWND slider, double share)
     return TestClickAt(slider, static_cast<int>(area.right * share), area.bottom / 2);
 }
 
+// The child window of the parent (directly or below it) that holds the control: the panel or page it is on.
+inline HWND PanelWith(HWND parent, int id)
+{
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    {
+        if (::GetDlgItem(child, id))
+            return child;
+        if (HWND inner = PanelWith(child, id))
+            return inner;
+    }
+    return nullptr;
+}
+
 // Makes the panel in the host and shows it.
 template <typename T>
 T& MakeIn(CWnd* host, T& panel)
