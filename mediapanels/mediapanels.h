@@ -28,6 +28,7 @@
 #include "mediapanels/HotKeyController.h"
 #include "mediapanels/HotKeyPanel.h"
 #include "mediapanels/InputPanel.h"
+#include "mediapanels/MediaBatchListControl.h"
 #include "mediapanels/MediaBatchLoop.h"
 #include "mediapanels/Mediapanels.h"
 #include "mediapanels/MediapanelsResources.h"

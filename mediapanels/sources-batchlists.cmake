@@ -4,3 +4,7 @@ list(APPEND MEDIAPANELS_PICTURES res/media-files.bmp res/picture-files.bmp)
 list(APPEND MEDIAPANELS_TEST_SOURCES tests/BatchListsTest.cpp)
 set_property(SOURCE tests/BatchListsTest.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              FELDANA_GRAB_FOLDER="${CMAKE_BINARY_DIR}/grabs")
+list(APPEND MEDIAPANELS_SOURCES MediaBatchListControl.cpp)
+list(APPEND MEDIAPANELS_TEST_SOURCES tests/MediaBatchListsTest.cpp)
+set_property(SOURCE tests/MediaBatchListsTest.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             FELDANA_GRAB_FOLDER="${CMAKE_BINARY_DIR}/grabs")
