@@ -26,6 +26,8 @@ STDMETHODIMP CScreenCapturePin::NonDelegatingQueryInterface(REFIID iid, void** o
         return GetInterface(static_cast<IScreenCaptureSettings*>(this), object);
     if (iid == IID_ISpecifyPropertyPages)
         return GetInterface(static_cast<ISpecifyPropertyPages*>(this), object);
+    if (iid == IID_IAMStreamControl)
+        return GetInterface(static_cast<IAMStreamControl*>(this), object);
     return CPushSourceStream::NonDelegatingQueryInterface(iid, object);
 }
 
@@ -78,6 +80,9 @@ HRESULT CScreenCapturePin::FillBuffer(IMediaSample* sample)
         return E_FAIL;
     const DWORD previous = mLastTick;
     mLastTick = NextFrameTime();
+    // Asked to stop: this frame is not grabbed and the stream ends.
+    if (REFERENCE_TIME(mLastTick - mFirstTick) * 10000 >= mStopTime.load())
+        return S_FALSE;
     // A new bitmap starts black, so a grab that fails never hands on what its memory held.
     if (!mCapture.GetBitmap())
     {
@@ -97,6 +102,7 @@ HRESULT CScreenCapturePin::FillBuffer(IMediaSample* sample)
 
 HRESULT CScreenCapturePin::OnThreadCreate()
 {
+    mStopTime = kNoStop;
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE);
     mTimerRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
     return S_OK;
@@ -252,4 +258,31 @@ CScreenCaptureFilter::CScreenCaptureFilter(LPUNKNOWN outer, HRESULT* result)
     : CSinglePinSource(outer, CLSID_ScreenCaptureFilter, result,
                        {IID_IScreenCaptureSettings, IID_IScreenCaptureSettings2, IID_ISpecifyPropertyPages})
 {
+}
+
+STDMETHODIMP CScreenCapturePin::StartAt(const REFERENCE_TIME* start, DWORD)
+{
+    // Only the run starts the stream.
+    return start ? E_NOTIMPL : S_OK;
+}
+
+STDMETHODIMP CScreenCapturePin::StopAt(const REFERENCE_TIME* stop, BOOL, DWORD)
+{
+    // A stop time of the largest value takes the request back.
+    mStopTime = stop ? *stop : 0;
+    return S_OK;
+}
+
+STDMETHODIMP CScreenCapturePin::GetInfo(AM_STREAM_INFO* info)
+{
+    if (!info)
+        return E_POINTER;
+    *info = AM_STREAM_INFO();
+    const REFERENCE_TIME stop = mStopTime.load();
+    if (stop != kNoStop)
+    {
+        info->tStop = stop;
+        info->dwFlags = AM_STREAM_INFO_STOP_DEFINED;
+    }
+    return S_OK;
 }

@@ -8,11 +8,16 @@
 #include "filters/sourcefilters/ScreenCaptureSettings.h"
 
 #include "com/OleCtl.h"
+#include "dshow/StreamControl.h"
 #include "winkit/ScreenCapture.h"
+
+#include <atomic>
+#include <limits>
 
 class CScreenCapturePin : public CPushSourceStream,
                           public IScreenCaptureSettings,
-                          public ISpecifyPropertyPages
+                          public ISpecifyPropertyPages,
+                          public IAMStreamControl
 {
 public:
     CScreenCapturePin(HRESULT* result, CSource* filter);
@@ -54,6 +59,14 @@ public:
     // ISpecifyPropertyPages: the screen capture page.
     STDMETHODIMP GetPages(CAUUID* pages) override;
 
+    // IAMStreamControl, for a recording that ends: the stream starts with the run (StartAt takes no
+    // other time) and, once asked to stop, ends with the first frame due at or after the stop time (null:
+    // the next one), its end of stream delivered, so that a writer downstream completes its file. A new
+    // run streams again.
+    STDMETHODIMP StartAt(const REFERENCE_TIME* start, DWORD cookie) override;
+    STDMETHODIMP StopAt(const REFERENCE_TIME* stop, BOOL sendExtra, DWORD cookie) override;
+    STDMETHODIMP GetInfo(AM_STREAM_INFO* info) override;
+
     DWORD GetFramePeriod() const { return mFramePeriod; }
 
 private:
@@ -67,6 +80,9 @@ private:
     double mFrameRate = 25.0;
     DWORD mFramePeriod = 40;
     bool mTimerRaised = false;
+    // Stream time the stream ends at; none while it is the largest time.
+    static constexpr REFERENCE_TIME kNoStop = std::numeric_limits<REFERENCE_TIME>::max();
+    std::atomic<REFERENCE_TIME> mStopTime{kNoStop};
 };
 
 // The settings and the pages are the pin's.

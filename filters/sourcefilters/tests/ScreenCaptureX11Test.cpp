@@ -132,6 +132,44 @@ TEST_F(ScreenCaptureX11Test, DeliversThePaintedWindowPacedAtTheFrameRate)
     EXPECT_EQ(frames.front().start, 0);
 }
 
+TEST_F(ScreenCaptureX11Test, AStreamAskedToStopEndsAtItsTimeAndANewRunStreamsAgain)
+{
+    CaptureWindowRegion(25.0);
+    CFilterHarness harness(mFilter);
+    ASSERT_EQ(harness.Connect(), S_OK);
+    IPin* pin = nullptr;
+    IEnumPins* pins = nullptr;
+    ASSERT_EQ(mFilter->EnumPins(&pins), S_OK);
+    ASSERT_EQ(pins->Next(1, &pin, nullptr), S_OK);
+    pins->Release();
+    IAMStreamControl* control = nullptr;
+    ASSERT_EQ(pin->QueryInterface(IID_IAMStreamControl, reinterpret_cast<void**>(&control)), S_OK);
+    pin->Release();
+
+    // Stopping at 0.2 s: the frames before it, then the end of the stream.
+    const REFERENCE_TIME at = 2000000;
+    ASSERT_TRUE(SUCCEEDED(harness.Control()->Run()));
+    ASSERT_EQ(control->StopAt(&at, FALSE, 0), S_OK);
+    AM_STREAM_INFO info = {};
+    ASSERT_EQ(control->GetInfo(&info), S_OK);
+    EXPECT_EQ(info.tStop, at);
+    EXPECT_EQ(info.dwFlags, DWORD(AM_STREAM_INFO_STOP_DEFINED));
+    ASSERT_TRUE(harness.Sink()->WaitForEndOfStream(5000));
+    std::vector<SReceivedSample> frames = harness.Sink()->Samples();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_LT(frames.back().start, at);
+    EXPECT_GE(frames.back().start, at - 2 * 400000);
+    harness.Control()->Stop();
+
+    // A new run is not stopped.
+    frames = RunFor(harness, 8);
+    EXPECT_GE(frames.size(), 8u);
+    EXPECT_EQ(harness.Sink()->EndOfStreamCount(), 0);
+    ASSERT_EQ(control->GetInfo(&info), S_OK);
+    EXPECT_EQ(info.dwFlags, 0u);
+    control->Release();
+}
+
 TEST_F(ScreenCaptureX11Test, PeriodsAreWholeMillisecondsAndLateFramesKeepTheirTime)
 {
     CaptureWindowRegion(30.0);
