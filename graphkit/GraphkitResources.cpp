@@ -1,6 +1,8 @@
 #include "graphkit/Resource.h"
 
+#include "ui/CommCtrl.h"
 #include "ui/Resources.h"
+#include "ui/WinUser.h"
 
 // graphkit's resource table: what a resource script holds for the library.
 
@@ -15,8 +17,24 @@ const SStringEntry kStrings[] = {
                        "latest version of WMF."},
 };
 
-const SResourceTable kTable = {"graphkit", nullptr, 0,       nullptr, 0,       kStrings, COUNT(kStrings),
-                               nullptr,    0,       nullptr, 0,       nullptr, 0};
+const DWORD kIconButton = BS_PUSHBUTTON | BS_ICON | WS_TABSTOP | WS_VISIBLE;
+
+// The slider is never shown: it is kept up to date all the same.
+const SDialogControl kPlaybackPanelControls[] = {
+    {"msctls_trackbar32", IDC_PLAYBACK_SLIDER, "Slider1", 3, 2, 196, 15, TBS_NOTICKS | WS_TABSTOP, 0},
+    {"BUTTON", IDC_PLAYBACK_PLAY, "Play", 207, 2, 20, 15, kIconButton, 0},
+    {"BUTTON", IDC_PLAYBACK_PAUSE, "Pause", 227, 2, 20, 15, kIconButton, 0},
+    {"BUTTON", IDC_PLAYBACK_STOP, "Stop", 245, 2, 20, 15, kIconButton, 0},
+};
+
+const SDialogTemplate kDialogs[] = {
+    {IDD_PLAYBACK_PANEL, nullptr, DS_CONTROL | DS_SETFONT | WS_CHILD, 0, 0, 0, 274, 20, nullptr, nullptr, "",
+     8, "MS Sans Serif", kPlaybackPanelControls, COUNT(kPlaybackPanelControls)},
+};
+
+const SResourceTable kTable = {
+    "graphkit", kDialogs, COUNT(kDialogs), nullptr, 0,       kStrings, COUNT(kStrings),
+    nullptr,    0,        nullptr,         0,       nullptr, 0};
 
 HINSTANCE sModule = nullptr;
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-// graphkit's resources: the texts of the start-up checks. The library joins the program's resource chain
-// when it loads, so every module finds them by id (the program's own first).
+// graphkit's resources: the texts of the start-up checks and the transport bar's template. The library joins
+// the program's resource chain when it loads, so every module finds them by id (the program's own first).
 
 #include "graphkit/Export.h"
 
@@ -11,6 +11,24 @@ enum EGraphkitString : unsigned int
 {
     IDS_DIRECTX_REQUIRED = 4101,
     IDS_WMF_REQUIRED = 4102,
+};
+
+// The transport bar under a preview.
+enum EGraphkitDialog : unsigned int
+{
+    IDD_PLAYBACK_PANEL = 1010,
+    IDC_PLAYBACK_STOP = 1000,
+    IDC_PLAYBACK_PAUSE = 1001,
+    IDC_PLAYBACK_PLAY = 1002,
+    IDC_PLAYBACK_SLIDER = 1003,
+};
+
+// The transport bar's icons, the program's: found through the resource chain.
+enum EGraphkitIcon : unsigned int
+{
+    IDI_PLAYBACK_PLAY = 11001,
+    IDI_PLAYBACK_PAUSE = 11028,
+    IDI_PLAYBACK_STOP = 11029,
 };
 
 class GRAPHKIT_API UGraphkitResources
