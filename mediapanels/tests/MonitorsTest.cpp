@@ -84,8 +84,10 @@ TEST_F(MonitorTest, AnAudioCodecFollowsItsCompressorThroughTheWholeChain)
     // A later change of the channels re-checks the bits and bitrate after them.
     codec.SetChannelCount(codec.GetChannelCount() == 1 ? 2 : 1);
     if (compressor->HasSetting(codec.GetSampleRate(), codec.GetChannelCount()))
+    {
         EXPECT_TRUE(compressor->HasSetting(codec.GetSampleRate(), codec.GetChannelCount(),
                                            codec.GetBitsPerSample(), codec.GetBitrate()));
+    }
     // Unbound, it changes nothing more.
     monitor.SetAudioCodec(nullptr);
     codec.SetSampleRate(12345);
@@ -116,8 +118,8 @@ TEST_F(MonitorTest, TheContainerChoosesTheAudioTypeOfAFlatSetting)
     EXPECT_EQ(setting.GetSampleRate(), 12345u);
     setting.SetSplitterType(5);
     EXPECT_EQ(setting.GetAudioType(), 2);
-    if (!system->FindAudioCompressor("ACM Wrapper")->HasSetting(12345))
-        EXPECT_EQ(setting.GetSampleRate(), 22050u);
+    ASSERT_FALSE(system->FindAudioCompressor("ACM Wrapper")->HasSetting(12345));
+    EXPECT_EQ(setting.GetSampleRate(), 22050u);
     // Windows Media: a bitrate one of the profiles has.
     setting.SetAudioBitrate(1);
     setting.SetSplitterType(4);

@@ -319,12 +319,18 @@ protected:
         ASSERT_NE(host, nullptr);
         const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
         int id = 1, y = 5;
+        // Each control one line below the last; a combo's rectangle holds its drop-down list too.
+        auto nextRect = [&y](int height)
+        {
+            y += 25;
+            return CRect(5, y, 200, y + height);
+        };
         for (CComboBox* combo : {&inSplitter, &outSplitter})
-            ASSERT_TRUE(combo->Create(child | CBS_DROPDOWNLIST, CRect(5, y += 25, 200, y + 150), host, id++));
+            ASSERT_TRUE(combo->Create(child | CBS_DROPDOWNLIST, nextRect(150), host, id++));
         for (CEntryField* field : {&inWidth, &inHeight, &outWidth, &outHeight})
-            ASSERT_TRUE(field->Create(child | WS_BORDER, CRect(5, y += 25, 200, y + 20), host, id++));
+            ASSERT_TRUE(field->Create(child | WS_BORDER, nextRect(20), host, id++));
         for (CComboBox* combo : {&inRate, &outRate, &inAspect, &outAspect})
-            ASSERT_TRUE(combo->Create(child | CBS_DROPDOWN, CRect(5, y += 25, 200, y + 150), host, id++));
+            ASSERT_TRUE(combo->Create(child | CBS_DROPDOWN, nextRect(150), host, id++));
         controller.SetSplitterTypeControls(&inSplitter, &outSplitter);
         controller.SetSizeControls(&inWidth, &inHeight, &outWidth, &outHeight);
         controller.SetFrameRateControls(&inRate, &outRate);
