@@ -28,7 +28,7 @@ public:
     bool Respond(LONG code, CBroadcaster* sender, LONG_PTR value1, LONG_PTR value2) override;
     void Refresh() override;
     using CObjectController::GetText;
-    // The container's short name and the summary of the panel that shows its codec; ok is left as it is.
+    // The container's short name and the summary of the panel that shows its codec, which may clear ok.
     virtual char* GetText(bool& ok);
 
     void SetVideoType(CVideoType* videoType);
