@@ -2,16 +2,21 @@
 
 #include "graphkit/AudioWriterAdministrator.h"
 #include "graphkit/FilePlaybackAdministrator.h"
+#include "graphkit/FilterUtils.h"
+#include "graphkit/ScreenCaptureAdministrator.h"
 #include "graphkit/SlideShowAdministrator.h"
 #include "graphkit/VideoWriterAdministrator.h"
 #include "mediamodel/AudioCodec.h"
 #include "mediamodel/AudioInput.h"
 #include "mediamodel/AudioReader.h"
+#include "mediamodel/AudioSource.h"
 #include "mediamodel/AudioType.h"
 #include "mediamodel/AudioWriter.h"
 #include "mediamodel/ConvertVideo.h"
 #include "mediamodel/MediaBatch.h"
 #include "mediamodel/PersistFile.h"
+#include "mediamodel/ScreenInput.h"
+#include "mediamodel/ScreenRecorderSetting.h"
 #include "mediamodel/SlideShow.h"
 #include "mediamodel/VideoCodec.h"
 #include "mediamodel/VideoInput.h"
@@ -154,6 +159,36 @@ void UDirectShowBridge::Apply(const CVideoBatch& batch, const CAudioReader& read
     Apply(batch, administrator);
     Apply(reader, administrator);
     administrator.SetFilePath(batch.GetItemOutputPath(reader));
+}
+
+void UDirectShowBridge::Apply(const CScreenInput& input, CScreenCaptureAdministrator& administrator)
+{
+    administrator.SetCapture(EScreenCapture(input.GetCapture()));
+    administrator.SetCaptureX(input.GetX());
+    administrator.SetCaptureY(input.GetY());
+    administrator.SetCaptureWidth(input.GetWidth());
+    administrator.SetCaptureHeight(input.GetHeight());
+    administrator.SetWindow(input.GetWindow());
+    administrator.SetCaptureCursor(input.GetCaptureCursor());
+    administrator.SetCaptureAudio(input.GetCaptureAudio());
+}
+
+void UDirectShowBridge::Apply(const CAudioSource& source, CScreenCaptureAdministrator& administrator)
+{
+    administrator.SetAudioSource(source.GetDevice());
+    administrator.SetAudioConnector(source.GetConnector());
+}
+
+void UDirectShowBridge::Apply(const CScreenRecorderSetting& setting,
+                              CScreenCaptureAdministrator& administrator)
+{
+    Apply(setting.GetScreenInput(), administrator);
+    Apply(setting.GetAudioSource(), administrator);
+    Apply(static_cast<const CAudioWriter&>(setting), static_cast<CVideoWriterAdministrator&>(administrator));
+    const LONG codec = setting.GetVideoType().GetVideoCodec().GetVideoType();
+    administrator.SetBlockSize(UFilterUtils::GetVideoEncoderBlockSize(EVideoType(codec)));
+    // The capture rate is the writer's rate: the recorder always writes the frames at the rate taken.
+    administrator.SetUseInputFrameRate(true);
 }
 
 void UDirectShowBridge::ApplySlides(const CSlideShow& show, CSlideShowHandler& slides,

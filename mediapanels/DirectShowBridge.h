@@ -17,10 +17,14 @@ class CAudioType;
 class CAudioWriter;
 class CAudioWriterAdministrator;
 class CAudioFileHandler;
+class CAudioSource;
 class CAudioInfo;
 class CConvertVideo;
 class CFilePlaybackAdministrator;
 class CPersistFile;
+class CScreenCaptureAdministrator;
+class CScreenInput;
+class CScreenRecorderSetting;
 class CSlideShow;
 class CSlideShowHandler;
 class CSlideShowPlaybackAdministrator;
@@ -64,6 +68,12 @@ public:
     static void Apply(const CAudioReader& reader, CVideoConverterAdministrator& administrator);
     static void Apply(const CVideoBatch& batch, const CAudioReader& reader,
                       CVideoConverterAdministrator& administrator);
+
+    // The screen recorder: what to capture, the sound, the output; the encoder's block size, and always
+    // the input frame rate, whatever the output says.
+    static void Apply(const CScreenInput& input, CScreenCaptureAdministrator& administrator);
+    static void Apply(const CAudioSource& source, CScreenCaptureAdministrator& administrator);
+    static void Apply(const CScreenRecorderSetting& setting, CScreenCaptureAdministrator& administrator);
 
     // Slide shows: the slides at the output's size and the sound track; written to Windows Media the slides
     // are 640 x 480, and the writer's duration is the longer of the slides' and the sound track's.

@@ -50,6 +50,7 @@
 #include "mediapanels/VideoInfoController.h"
 #include "mediapanels/VideoInputPanel.h"
 #include "mediapanels/VideoOutputController.h"
+#include "mediapanels/VideoPanel.h"
 #include "mediapanels/VideoOutputPanel.h"
 #include "mediapanels/VideoTypeController.h"
 #include "mediapanels/VideoWriterMonitor.h"

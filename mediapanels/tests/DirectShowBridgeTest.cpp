@@ -7,10 +7,12 @@
 
 #include "graphkit/AudioWriterAdministrator.h"
 #include "graphkit/FilePlaybackAdministrator.h"
+#include "graphkit/ScreenCaptureAdministrator.h"
 #include "graphkit/SlideShowAdministrator.h"
 #include "graphkit/VideoWriterAdministrator.h"
 #include "mediamodel/ConvertVideo.h"
 #include "mediamodel/MediaBatch.h"
+#include "mediamodel/ScreenRecorderSetting.h"
 #include "mediamodel/SlideShow.h"
 #include "uikit/DirectShow.h"
 
@@ -83,6 +85,27 @@ public:
     using CVideoWriterAdministrator::mFilePath;
     using CVideoWriterAdministrator::mVideoType;
     using CVideoWriterAdministrator::mWidth;
+};
+
+class CScreenCaptureProbe : public CScreenCaptureAdministrator
+{
+public:
+    using CScreenCaptureAdministrator::mAudioConnector;
+    using CScreenCaptureAdministrator::mAudioSource;
+    using CScreenCaptureAdministrator::mBlockSize;
+    using CScreenCaptureAdministrator::mCapture;
+    using CScreenCaptureAdministrator::mCaptureAudio;
+    using CScreenCaptureAdministrator::mCaptureCursor;
+    using CScreenCaptureAdministrator::mCaptureHeight;
+    using CScreenCaptureAdministrator::mCaptureWidth;
+    using CScreenCaptureAdministrator::mCaptureX;
+    using CScreenCaptureAdministrator::mCaptureY;
+    using CScreenCaptureAdministrator::mWindow;
+    using CVideoWriterAdministrator::mContainer;
+    using CVideoWriterAdministrator::mFilePath;
+    using CVideoWriterAdministrator::mFrameRate;
+    using CVideoWriterAdministrator::mUseInputFrameRate;
+    using CVideoWriterAdministrator::mVideoType;
 };
 
 CSlideInfo* NewSlide(const char* path)
@@ -335,6 +358,49 @@ TEST(DirectShowBridge, TheFactsAPlaybackTaskProbedReachTheReader)
         again.Release();
     }
     ::unsetenv("FELDANA_RENDER_NOTHING");
+}
+
+TEST(DirectShowBridge, TheScreenRecorderCapturesAtTheWritersRateInTheEncodersBlocks)
+{
+    CScreenRecorderSetting setting;
+    CScreenInput& input = setting.GetScreenInput();
+    input.SetCapture(ScreenCaptureRegion);
+    input.SetX(16);
+    input.SetY(24);
+    input.SetWidth(400);
+    input.SetHeight(300);
+    input.SetCaptureCursor(false);
+    input.SetCaptureAudio(true);
+    setting.GetAudioSource().SetDevice("Microphone");
+    setting.GetAudioSource().SetConnector("Line In");
+    setting.GetOutputFile().SetFilePath("/out/screen.avi");
+    CVideoOutput& output = setting.GetVideoType().GetVideoOutput();
+    output.SetKeepFrameRate(false);
+    output.SetFrameRate(15);
+    for (auto [codec, block] :
+         {std::pair{VideoTypeDivx, 16}, {VideoTypeIndeo51, 4}, {VideoTypeMotionJpeg, 1}})
+    {
+        SCOPED_TRACE(codec);
+        setting.GetVideoType().GetVideoCodec().SetVideoType(codec);
+        CScreenCaptureProbe task;
+        UDirectShowBridge::Apply(setting, task);
+        EXPECT_EQ(task.mCapture, ScreenCaptureRegion);
+        EXPECT_EQ(task.mCaptureX, 16);
+        EXPECT_EQ(task.mCaptureY, 24);
+        EXPECT_EQ(task.mCaptureWidth, 400);
+        EXPECT_EQ(task.mCaptureHeight, 300);
+        EXPECT_EQ(task.mWindow, nullptr);
+        EXPECT_FALSE(task.mCaptureCursor);
+        EXPECT_TRUE(task.mCaptureAudio);
+        EXPECT_STREQ(task.mAudioSource, "Microphone");
+        EXPECT_STREQ(task.mAudioConnector, "Line In");
+        EXPECT_STREQ(task.mFilePath, "/out/screen.avi");
+        EXPECT_EQ(task.mVideoType, codec);
+        EXPECT_EQ(task.mBlockSize, block);
+        // The output says otherwise; the recorder keeps the rate it captures at.
+        EXPECT_TRUE(task.mUseInputFrameRate);
+        EXPECT_EQ(task.mFrameRate, 15);
+    }
 }
 
 TEST(DirectShowBridge, ASlideShowsSlidesSizeAndSoundTrack)
