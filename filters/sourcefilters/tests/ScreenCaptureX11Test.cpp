@@ -123,8 +123,9 @@ TEST_F(ScreenCaptureX11Test, DeliversThePaintedWindowPacedAtTheFrameRate)
     for (const SReceivedSample& frame : frames)
         EXPECT_EQ(CentrePixel(frame, 64, 48), kPainted);
     ExpectPacedTimes(frames, 400000);
-    // Paced by the tick counter: no faster than the rate.
-    EXPECT_GE(span, (frames.size() - 1) * 40.0 - 5);
+    // Paced by the tick counter: no faster than the rate (the first frame may reach the sink late, so one
+    // period of slack).
+    EXPECT_GE(span, (frames.size() - 2) * 40.0);
 
     // The next run starts its times at 0 again.
     frames = RunFor(harness, 3);
