@@ -60,10 +60,15 @@ ON_COMMAND(ID_DV_PAL, OnDvPal)
 ON_MESSAGE(kConversionEnded, OnConversionEnded)
 END_MESSAGE_MAP()
 
-CFeldanaDialog::CFeldanaDialog(CWnd* parent) : CDialog(IDD_FELDANA_DIALOG, parent), mProgressDialog(nullptr)
+CFeldanaDialog::CFeldanaDialog(CWnd* parent)
+    : CDialog(IDD_FELDANA_DIALOG, parent), mOutputMonitor(false), mProgressDialog(nullptr),
+      mAspectPanel(nullptr)
 {
     const LPCSTR icon = MAKEINTRESOURCE(IDI_FELDANA);
     mIcon = ::LoadIcon(AfxFindResourceHandle(icon, RT_GROUP_ICON), icon);
+
+    mOutputMonitor.SetFile(&mDocument.GetOutputFile());
+    mOutputMonitor.SetMedia(&mDocument.GetVideoType());
 
     // The preview keeps its top-left corner and stretches both ways; the settings follow the right edge.
     mPreviewLocator.SetLeft(0);
@@ -106,7 +111,14 @@ BOOL CFeldanaDialog::OnInitDialog()
 
     mConverter.SetVideoWindow(&mExportWindow);
 
+    mAspectPanel.CreateInWindow(this);
+    UWindowsUtils::ReplaceWindow(&mAspectPanel, &mAspectPlaceholder);
+    mAspectLocator.SetWindow(&mAspectPanel);
+
     UPersistStorage::DefaultLoad(mDocument, kSettingsFile);
+
+    mAspectPanel.SetVideoInput(&mDocument.GetVideoInput().GetVideoInfo());
+    mAspectPanel.SetVideoOutput(&mDocument.GetVideoType().GetVideoOutput());
 
     RefreshTitle();
     return TRUE;

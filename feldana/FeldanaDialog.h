@@ -8,6 +8,8 @@
 #include "graphkit/DirectShowWindow.h"
 #include "graphkit/VideoWriterAdministrator.h"
 #include "mediamodel/ConvertVideo.h"
+#include "mediapanels/AspectRatioPanel.h"
+#include "mediapanels/WmVideoWriterMonitor.h"
 #include "uikit/ProgressDialog.h"
 #include "uikit/WindowLocator.h"
 
@@ -35,6 +37,7 @@ public:
     CConvertVideo& GetDocument() { return mDocument; }
     CVideoConverterAdministrator& GetConverter() { return mConverter; }
     CProgressDialog& GetProgressDialog() { return mProgressDialog; }
+    CAspectRatioPanel& GetAspectPanel() { return mAspectPanel; }
     bool IsConverting() const { return mConversion != 0; }
 
 protected:
@@ -73,8 +76,11 @@ protected:
     void Preset(EDiscType disc, ETvType tv, int kind);
 
     CConvertVideo mDocument;
+    // Keeps the output file's extension and the Windows Media profile those of the container and version.
+    CWmVideoWriterMonitor mOutputMonitor;
     CVideoConverterAdministrator mConverter;
     CProgressDialog mProgressDialog;
+    CAspectRatioPanel mAspectPanel;
     CWindowLocator mPreviewLocator;
     CWindowLocator mAspectLocator;
     CDirectShowWindow mExportWindow;

@@ -3,6 +3,7 @@
 
 #include "ProgramFixture.h"
 
+#include "mediapanels/PreviewResource.h"
 #include "uikit/ApplicationUtils.h"
 #include "uikit/Resource.h"
 
@@ -45,6 +46,18 @@ const SPreset kPresets[] = {
 std::string ApplicationTitle()
 {
     return std::string(UApplicationUtils::GetApplicationNameWithVersion(StApplicationId::Id()));
+}
+
+// The export dialog's template.
+const UINT kExportDialog = 11027;
+
+// A child window's place in its parent's client area.
+CRect InParent(HWND window)
+{
+    CRect place;
+    ::GetWindowRect(window, &place);
+    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+    return place;
 }
 
 size_t Count(const std::vector<SPromptRequest>& prompts, EPromptKind kind)
@@ -259,4 +272,52 @@ TEST(FeldanaDialog, CancelEndsTheProgramWithoutSaving)
         });
     EXPECT_TRUE(run.dialogShown);
     EXPECT_FALSE(std::filesystem::exists(home.SettingsFile()));
+}
+
+TEST(FeldanaDialog, TheExportFormatRenamesTheOutputAndPicksAProfile)
+{
+    CProgramHome home;
+    RunProgram(
+        [](CFeldanaDialog& dialog)
+        {
+            CConvertVideo& document = dialog.GetDocument();
+            document.GetInputFile().SetFilePath(Clip("avi-mjpeg-pcm.avi").c_str());
+            document.GetOutputFile().SetFilePath("/media/out/holiday.avi");
+            Choose(dialog.m_hWnd, MenuCommand(dialog.m_hWnd, {"File", "Export WMV..."}));
+            EXPECT_EQ(std::string(document.GetOutputFile().GetFilePath()), "/media/out/holiday.wmv");
+            EXPECT_FALSE(document.GetVideoType().GetWmCodec().GetProfile().IsEmpty());
+            Choose(dialog.m_hWnd, MenuCommand(dialog.m_hWnd, {"File", "Export AVI..."}));
+            EXPECT_EQ(std::string(document.GetOutputFile().GetFilePath()), "/media/out/holiday.avi");
+        },
+        [](const SPromptRequest& request, SPromptAnswer& answer)
+        {
+            // The export dialog, when one shows, is cancelled: the format was set before it.
+            if (request.kind != EPromptKind::Dialog || request.templateId != kExportDialog)
+                return false;
+            answer.result = IDCANCEL;
+            return true;
+        });
+}
+
+TEST(FeldanaDialog, TheAspectPanelTakesItsPlaceAndDrivesTheOutput)
+{
+    CProgramHome home;
+    RunProgram(
+        [](CFeldanaDialog& dialog)
+        {
+            CAspectRatioPanel& panel = dialog.GetAspectPanel();
+            ASSERT_TRUE(panel.m_hWnd && ::IsWindowVisible(panel.m_hWnd));
+            EXPECT_EQ(::GetParent(panel.m_hWnd), dialog.m_hWnd);
+            HWND placeholder = ::GetDlgItem(dialog.m_hWnd, 1035);
+            EXPECT_FALSE(::IsWindowVisible(placeholder));
+            EXPECT_EQ(InParent(panel.m_hWnd), InParent(placeholder));
+
+            CVideoOutput& output = dialog.GetDocument().GetVideoType().GetVideoOutput();
+            HWND outputAspect = ::GetDlgItem(panel.m_hWnd, IDC_OUTPUT_ASPECT_RATIO);
+            EXPECT_TRUE(TestSelectItem(outputAspect, 1));
+            EXPECT_DOUBLE_EQ(output.GetAspectRatio(), 16.0 / 9.0);
+            // The document's change reaches the panel.
+            output.SetAspectRatio(4.0 / 3.0);
+            EXPECT_EQ(::SendMessage(outputAspect, CB_GETCURSEL, 0, 0), 0);
+        });
 }

@@ -12,11 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 // fontconfig keeps caches it never frees; they are not ours to report. One definition per test program.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
@@ -26,21 +22,6 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
 
 namespace
 {
-// regsvr's exit status for libname.so of the program's library folder.
-int Register(const char* module)
-{
-    const std::string bin = UUserFolders::GetProgramFolder();
-    const std::string regsvr = bin + "/regsvr";
-    std::string path = bin + "/../lib/lib" + module + ".so";
-    char* argv[] = {const_cast<char*>(regsvr.c_str()), path.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, regsvr.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 bool Same(const char* a, const char* b)
 {
     std::string x = a, y = b;
@@ -62,7 +43,7 @@ CProgramHome::CProgramHome(bool registerModules)
     if (!registerModules)
         return;
     for (const char* module : {"sourcefilters", "effectfilters", "stillfilter", "timingfilters"})
-        EXPECT_EQ(Register(module), 0) << module;
+        EXPECT_TRUE(RegisterModule(module)) << module;
 }
 
 CProgramHome::~CProgramHome()
@@ -162,21 +143,4 @@ std::string Clip(const char* name)
     std::string path = TestMedia(name);
     EXPECT_TRUE(std::filesystem::exists(path)) << path << " is missing: run scripts/make-test-media";
     return path;
-}
-
-std::string ProbeEntry(const std::string& file, const char* kind, const char* entry)
-{
-    std::vector<std::string> arguments{"ffprobe", "-v", "error", "-of", "default=nw=1:nk=1"};
-    if (std::string(kind) == "format")
-        arguments.insert(arguments.end(), {"-show_entries", std::string("format=") + entry});
-    else
-        arguments.insert(arguments.end(), {"-select_streams", std::string(kind) + ":0", "-show_entries",
-                                           std::string("stream=") + entry});
-    arguments.push_back(file);
-    std::string output;
-    if (!RunForOutput(arguments, &output))
-        return "";
-    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
-        output.pop_back();
-    return output;
 }

@@ -7,6 +7,8 @@
 
 #include "feldana/FeldanaDialog.h"
 
+#include "MediaProbe.h"
+
 #include "ui/TestHook.h"
 
 #include <functional>
@@ -60,8 +62,6 @@ bool PumpUntil(const std::function<bool()>& condition, int seconds);
 
 // The test clip's path; the test fails when it is not there.
 std::string Clip(const char* name);
-// One entry of ffprobe's first stream of a kind ("v", "a") or of the format ("format"); "" when unknown.
-std::string ProbeEntry(const std::string& file, const char* kind, const char* entry);
 
 inline std::string WindowText(HWND window)
 {

@@ -2,32 +2,8 @@
 
 #include "graphkit/DirectShowAdministrator.h"
 
-#include "win32/Module.h"
-#include "win32/UserFolders.h"
-
 #include <cstdlib>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-
-extern char** environ;
-
-namespace
-{
-// regsvr's exit status for the module libname.so of the program's library folder.
-int Register(const char* module)
-{
-    const std::string regsvr = UUserFolders::GetProgramFolder() + "/regsvr";
-    std::string path = std::string(GetProgramLibraryFolder()) + "/lib" + module + ".so";
-    char* argv[] = {const_cast<char*>(regsvr.c_str()), path.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, regsvr.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-} // namespace
 
 CModuleHome::CModuleHome() : CModuleHome({"sourcefilters", "effectfilters", "stillfilter", "timingfilters"})
 {
@@ -36,7 +12,7 @@ CModuleHome::CModuleHome() : CModuleHome({"sourcefilters", "effectfilters", "sti
 CModuleHome::CModuleHome(std::initializer_list<const char*> modules)
 {
     for (const char* module : modules)
-        EXPECT_EQ(Register(module), 0) << module;
+        EXPECT_TRUE(RegisterModule(module)) << module;
 }
 
 std::string Clip(const char* name)
@@ -52,26 +28,6 @@ std::string OutputFolder(const CTemporaryHome& home)
     std::string folder = home.Folder() + "/output";
     ::mkdir(folder.c_str(), 0700);
     return folder;
-}
-
-std::string ProbeEntry(const std::string& file, const char* kind, const char* entry)
-{
-    std::vector<std::string> arguments{"ffprobe", "-v", "error", "-of", "default=nw=1:nk=1"};
-    if (std::string(kind) == "format")
-        arguments.insert(arguments.end(), {"-show_entries", std::string("format=") + entry});
-    else
-        arguments.insert(arguments.end(), {"-select_streams", std::string(kind) + ":0", "-show_entries",
-                                           std::string("stream=") + entry});
-    // Frames read are counted only when asked for.
-    if (std::string(entry).find("nb_read_frames") != std::string::npos)
-        arguments.push_back("-count_frames");
-    arguments.push_back(file);
-    std::string output;
-    if (!RunForOutput(arguments, &output))
-        return "";
-    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
-        output.pop_back();
-    return output;
 }
 
 std::string Picture(const std::string& path, const std::string& filters)

@@ -32,10 +32,6 @@ std::string Clip(const char* name);
 // A new empty folder under the test's home for the files a test writes.
 std::string OutputFolder(const CTemporaryHome& home);
 
-// One entry of ffprobe's first stream of a kind ("v", "a") of a file, or of the format ("format"), as
-// text; "" when ffprobe cannot tell. "nb_read_frames" counts the frames by reading them.
-std::string ProbeEntry(const std::string& file, const char* kind, const char* entry);
-
 // The first picture of a file as ffmpeg decodes it, through the filters given, as 24-bit BGR.
 std::string Picture(const std::string& path, const std::string& filters);
 // The mean difference of two pictures' bytes; 255 when their sizes differ.

@@ -11,7 +11,7 @@ cmake_language(DEFER CALL _ui_screen_libraries)
 
 if(FELDANA_TESTS)
     # Windows of "another program" for the screen tests of every library.
-    add_library(ui_x11_testing STATIC testing/X11TestWindow.cpp)
+    add_library(ui_x11_testing STATIC testing/X11TestWindow.cpp testing/X11Windows.cpp)
     target_include_directories(ui_x11_testing PUBLIC ${PROJECT_SOURCE_DIR}/platform)
     target_link_libraries(ui_x11_testing PRIVATE X11::X11)
 

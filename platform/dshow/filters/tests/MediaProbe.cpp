@@ -1,5 +1,8 @@
 #include "MediaProbe.h"
 
+#include "win32/Module.h"
+#include "win32/UserFolders.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -179,4 +182,31 @@ std::string TestMedia(const char* name)
 {
     const char* folder = std::getenv("FELDANA_TEST_MEDIA");
     return std::string(folder ? folder : "test-media") + "/" + name;
+}
+
+std::string ProbeEntry(const std::string& file, const char* kind, const char* entry)
+{
+    std::vector<std::string> arguments{"ffprobe", "-v", "error", "-of", "default=nw=1:nk=1"};
+    if (std::string(kind) == "format")
+        arguments.insert(arguments.end(), {"-show_entries", std::string("format=") + entry});
+    else
+        arguments.insert(arguments.end(), {"-select_streams", std::string(kind) + ":0", "-show_entries",
+                                           std::string("stream=") + entry});
+    if (std::string(entry).find("nb_read_frames") != std::string::npos)
+        arguments.push_back("-count_frames");
+    arguments.push_back(file);
+    std::string output;
+    if (!RunForOutput(arguments, &output))
+        return "";
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+        output.pop_back();
+    return output;
+}
+
+bool RegisterModule(const char* module)
+{
+    std::string said;
+    return RunForOutput({UUserFolders::GetProgramFolder() + "/regsvr",
+                         std::string(GetProgramLibraryFolder()) + "/lib" + module + ".so"},
+                        &said);
 }

@@ -42,5 +42,12 @@ std::string FirstPictureBgr(const std::string& path);
 // Runs the program with the arguments (no shell); what it wrote, and whether it ended well.
 bool RunForOutput(const std::vector<std::string>& arguments, std::string* output);
 
+// One entry of ffprobe's first stream of a kind ("v", "a") or of the format ("format"), entries of several
+// names one a line; "" when unknown. Frames read ("nb_read_frames") are counted only when asked for.
+std::string ProbeEntry(const std::string& file, const char* kind, const char* entry);
+
+// Registers the filter module libname.so of the program's library folder with regsvr; false when that failed.
+bool RegisterModule(const char* module);
+
 // The test media folder (FELDANA_TEST_MEDIA) joined with the name.
 std::string TestMedia(const char* name);
