@@ -4,6 +4,7 @@
 #include "graphkit/DirectShowGraph.h"
 #include "mediamodel/ModelCodes.h"
 #include "mediapanels/DirectShowBridge.h"
+#include "mediapanels/ExportVideoDialog.h"
 #include "uikit/AboutDialog.h"
 #include "uikit/ApplicationUtils.h"
 #include "uikit/CursorGuards.h"
@@ -210,6 +211,7 @@ void CFeldanaDialog::ExportAs(ESplitterType container)
         return;
     // The output monitor renames the output file and, for Windows Media, picks a profile.
     mDocument.GetVideoType().SetSplitterType(container);
+    Export();
 }
 
 void CFeldanaDialog::OnExportAvi()
@@ -236,6 +238,19 @@ void CFeldanaDialog::OnButtonExport()
         return;
     ExportAs(std::strcmp(selector.GetResponseText(), "AVI") == 0 ? SplitterTypeAvi
                                                                  : SplitterTypeWindowsMedia);
+}
+
+void CFeldanaDialog::Export()
+{
+    CExportVideoDialog dialog(nullptr);
+    dialog.SetVideoInput(&mDocument.GetVideoInput());
+    dialog.SetFile(mDocument.GetOutputFile());
+    dialog.SetVideoType(mDocument.GetVideoType());
+    if (dialog.DoModal() != IDOK)
+        return;
+    mDocument.GetOutputFile() = dialog.GetFile();
+    mDocument.GetVideoType() = dialog.GetVideoType();
+    StartConversion();
 }
 
 void CFeldanaDialog::StartConversion()

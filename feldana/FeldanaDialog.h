@@ -29,6 +29,9 @@ public:
     // The converter's completion and the progress dialog's Cancel end the conversion, later.
     bool ListenToMessage(LONG msg, const void* a, const void* b) override;
 
+    // The export dialog on copies of the document's output; on OK they are the document's and the
+    // conversion starts.
+    void Export();
     // The overwrite prompt, then the conversion graph with its progress; the conversion runs on while the
     // dialog's loop goes on.
     void StartConversion();

@@ -4,9 +4,11 @@
 
 #include "ProgramFixture.h"
 
+#include "feldana/Resource.h"
 #include "graphkit/DirectShowGraph.h"
 #include "graphkit/WindowsMediaSystem.h"
 #include "graphkit/WmProfile.h"
+#include "mediapanels/Resource.h"
 #include "uikit/Resource.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,41 @@ void ExpectNothingRunning(CFeldanaDialog& dialog)
     EXPECT_FALSE(dialog.GetProgressDialog().m_hWnd && ::IsWindowVisible(dialog.GetProgressDialog().m_hWnd));
 }
 
+// The export dialog's page that holds the control.
+HWND PageWith(HWND dialog, int id)
+{
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::GetDlgItem(child, id))
+            return child;
+    return nullptr;
+}
+
+// Answers the export dialog as a user does: the output path typed on its first page, then OK; and the
+// Export button's format choice with the format named.
+PromptHandler ExportThrough(const std::string& path, int* shown, int format = -1)
+{
+    return [=](const SPromptRequest& request, SPromptAnswer& answer)
+    {
+        if (request.kind != EPromptKind::Dialog)
+            return false;
+        if (request.templateId == IDD_SELECTOR && format >= 0)
+        {
+            EXPECT_TRUE(TestSelectItem(::GetDlgItem(request.dialog, IDC_SELECTION_LIST), format));
+            EXPECT_TRUE(TestClick(::GetDlgItem(request.dialog, IDOK)));
+            answer.result = IDOK;
+            return true;
+        }
+        if (request.templateId != IDD_EXPORT_VIDEO)
+            return false;
+        ++*shown;
+        EXPECT_TRUE(::SetWindowText(::GetDlgItem(PageWith(request.dialog, IDC_PATH_FIELD), IDC_PATH_FIELD),
+                                    path.c_str()));
+        EXPECT_TRUE(TestClick(::GetDlgItem(request.dialog, IDOK)));
+        answer.result = IDOK;
+        return true;
+    };
+}
+
 std::string Contents(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -77,20 +114,26 @@ TEST(FeldanaConversion, TheDocumentIsWrittenAsAnAviWhileTheProgressShows)
     CProgramHome home(true);
     const std::string output = home.OutputFolder() + "/clip out.avi";
     std::string progressText;
+    int exportDialogs = 0;
     RunProgram(
         [&](CFeldanaDialog& dialog)
         {
             OpenClip(dialog.GetDocument());
-            ToAvi(dialog, output);
-            dialog.StartConversion();
+            ToAvi(dialog, home.OutputFolder() + "/not this one.avi");
+            Choose(dialog.m_hWnd, MenuCommand(dialog.m_hWnd, {"File", "Export AVI..."}));
             ASSERT_TRUE(dialog.IsConverting());
+            // What the export dialog took is the document's.
+            EXPECT_EQ(std::string(dialog.GetDocument().GetOutputFile().GetFilePath()), output);
             HWND progress = dialog.GetProgressDialog().m_hWnd;
             ASSERT_TRUE(progress && ::IsWindowVisible(progress));
             PumpUntil([&] { return !WindowText(::GetDlgItem(progress, IDC_PROGRESS_TEXT)).empty(); }, 10);
             progressText = WindowText(::GetDlgItem(progress, IDC_PROGRESS_TEXT));
             ASSERT_TRUE(Ended(dialog, 60));
             ExpectNothingRunning(dialog);
-        });
+        },
+        ExportThrough(output, &exportDialogs));
+    EXPECT_EQ(exportDialogs, 1);
+    EXPECT_FALSE(std::filesystem::exists(home.OutputFolder() + "/not this one.avi"));
     EXPECT_EQ(progressText.rfind("Converting avi-mjpeg-pcm.avi... ", 0), 0u) << progressText;
     EXPECT_EQ(ProbeEntry(output, "format", "format_name"), "avi");
     EXPECT_EQ(ProbeEntry(output, "v", "codec_name"), "mjpeg");
@@ -104,6 +147,7 @@ TEST(FeldanaConversion, TheDocumentIsWrittenAsAWmvOfItsProfile)
 {
     CProgramHome home(true);
     const std::string output = home.OutputFolder() + "/clip.wmv";
+    int exportDialogs = 0;
     RunProgram(
         [&](CFeldanaDialog& dialog)
         {
@@ -117,12 +161,14 @@ TEST(FeldanaConversion, TheDocumentIsWrittenAsAWmvOfItsProfile)
             ASSERT_NE(profile, nullptr);
             type.GetWmCodec().SetVersion(8);
             type.GetWmCodec().SetProfile(profile->GetName());
-            dialog.GetDocument().GetOutputFile().SetFilePath(output.c_str());
-            dialog.StartConversion();
+            // The Export button, "Windows Media" chosen, the export dialog confirmed.
+            EXPECT_TRUE(TestClick(::GetDlgItem(dialog.m_hWnd, IDC_BUTTON_EXPORT)));
             ASSERT_TRUE(dialog.IsConverting());
             ASSERT_TRUE(Ended(dialog, 60));
             ExpectNothingRunning(dialog);
-        });
+        },
+        ExportThrough(output, &exportDialogs, 1));
+    EXPECT_EQ(exportDialogs, 1);
     EXPECT_EQ(ProbeEntry(output, "format", "format_name"), "asf");
     EXPECT_EQ(ProbeEntry(output, "v", "codec_name"), "wmv2");
     EXPECT_EQ(ProbeEntry(output, "a", "codec_name"), "wmav2");

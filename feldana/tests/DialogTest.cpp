@@ -4,6 +4,7 @@
 #include "ProgramFixture.h"
 
 #include "mediapanels/PreviewResource.h"
+#include "mediapanels/Resource.h"
 #include "uikit/ApplicationUtils.h"
 #include "uikit/Resource.h"
 
@@ -47,9 +48,6 @@ std::string ApplicationTitle()
 {
     return std::string(UApplicationUtils::GetApplicationNameWithVersion(StApplicationId::Id()));
 }
-
-// The export dialog's template.
-const UINT kExportDialog = 11027;
 
 // A child window's place in its parent's client area.
 CRect InParent(HWND window)
@@ -183,7 +181,15 @@ TEST(FeldanaDialog, TheExportButtonOffersTheFormatOfTheContainer)
             }
         },
         [&](const SPromptRequest& request, SPromptAnswer& answer)
-        { return selector && selector(request, answer); });
+        {
+            // The format chosen, the export dialog that follows is cancelled.
+            if (request.kind == EPromptKind::Dialog && request.templateId == IDD_EXPORT_VIDEO)
+            {
+                answer.result = IDCANCEL;
+                return true;
+            }
+            return selector && selector(request, answer);
+        });
 }
 
 TEST(FeldanaDialog, TheTitleNamesTheOpenFileAfterTheApplication)
@@ -277,6 +283,7 @@ TEST(FeldanaDialog, CancelEndsTheProgramWithoutSaving)
 TEST(FeldanaDialog, TheExportFormatRenamesTheOutputAndPicksAProfile)
 {
     CProgramHome home;
+    int exportDialogs = 0;
     RunProgram(
         [](CFeldanaDialog& dialog)
         {
@@ -288,15 +295,18 @@ TEST(FeldanaDialog, TheExportFormatRenamesTheOutputAndPicksAProfile)
             EXPECT_FALSE(document.GetVideoType().GetWmCodec().GetProfile().IsEmpty());
             Choose(dialog.m_hWnd, MenuCommand(dialog.m_hWnd, {"File", "Export AVI..."}));
             EXPECT_EQ(std::string(document.GetOutputFile().GetFilePath()), "/media/out/holiday.avi");
+            EXPECT_FALSE(dialog.IsConverting());
         },
-        [](const SPromptRequest& request, SPromptAnswer& answer)
+        [&](const SPromptRequest& request, SPromptAnswer& answer)
         {
-            // The export dialog, when one shows, is cancelled: the format was set before it.
-            if (request.kind != EPromptKind::Dialog || request.templateId != kExportDialog)
+            // Each export dialog is cancelled: the format was set before it, and nothing is exported.
+            if (request.kind != EPromptKind::Dialog || request.templateId != IDD_EXPORT_VIDEO)
                 return false;
+            ++exportDialogs;
             answer.result = IDCANCEL;
             return true;
         });
+    EXPECT_EQ(exportDialogs, 2);
 }
 
 TEST(FeldanaDialog, TheAspectPanelTakesItsPlaceAndDrivesTheOutput)
