@@ -63,7 +63,7 @@ END_MESSAGE_MAP()
 
 CFeldanaDialog::CFeldanaDialog(CWnd* parent)
     : CDialog(IDD_FELDANA_DIALOG, parent), mOutputMonitor(false), mProgressDialog(nullptr),
-      mAspectPanel(nullptr)
+      mAspectPanel(nullptr), mPreview(nullptr)
 {
     const LPCSTR icon = MAKEINTRESOURCE(IDI_FELDANA);
     mIcon = ::LoadIcon(AfxFindResourceHandle(icon, RT_GROUP_ICON), icon);
@@ -110,16 +110,27 @@ BOOL CFeldanaDialog::OnInitDialog()
     SetIcon(mIcon, TRUE);
     SetIcon(mIcon, FALSE);
 
+    mPreview.SetDrawText("Use menu File | Open to open a video, or drop the video file here.");
     mConverter.SetVideoWindow(&mExportWindow);
 
     mAspectPanel.CreateInWindow(this);
     UWindowsUtils::ReplaceWindow(&mAspectPanel, &mAspectPlaceholder);
+    mPreview.CreateInWindow(this);
+    UWindowsUtils::ReplaceWindow(&mPreview, &mPreviewPlaceholder);
+    // No file is bound yet: this only fails.
+    mPreview.Activate();
+    mPreviewLocator.SetWindow(&mPreview);
     mAspectLocator.SetWindow(&mAspectPanel);
 
     UPersistStorage::DefaultLoad(mDocument, kSettingsFile);
 
     mAspectPanel.SetVideoInput(&mDocument.GetVideoInput().GetVideoInfo());
     mAspectPanel.SetVideoOutput(&mDocument.GetVideoType().GetVideoOutput());
+    mPreview.SetFile(&mDocument.GetInputFile());
+    mPreview.SetVideoInput(&mDocument.GetVideoInput());
+    mPreview.SetVideoOutput(&mDocument.GetVideoType().GetVideoOutput());
+    // Opens the saved input in the preview.
+    mPreview.RefreshVideo();
 
     RefreshTitle();
     return TRUE;
@@ -265,6 +276,8 @@ void CFeldanaDialog::StartConversion()
     }
     StWaitCursor wait;
     UDirectShowBridge::Apply(mDocument, mConverter);
+    // One graph at a time: the preview's goes while the conversion's runs.
+    mPreview.Deactivate();
     if (mConverter.Create() && mConverter.Play())
     {
         mConversion = ++mLastConversion;
@@ -273,6 +286,8 @@ void CFeldanaDialog::StartConversion()
         return;
     }
     mConverter.Release();
+    if (!mPreview.Activate())
+        mDocument.GetInputFile().SetFilePath("");
 }
 
 bool CFeldanaDialog::ListenToMessage(LONG msg, const void* a, const void* b)
@@ -292,12 +307,15 @@ LRESULT CFeldanaDialog::OnConversionEnded(WPARAM conversion, LPARAM)
     mConversion = 0;
     mConverter.Stop();
     mConverter.Release();
+    // The input again, paused on its first picture.
+    mPreview.Activate();
     mProgressDialog.End();
     return 0;
 }
 
 void CFeldanaDialog::OnClose()
 {
+    mPreview.SetAudioInfo(nullptr);
     mConverter.Stop();
     mConverter.Release();
     // A conversion cut short by the close leaves no progress window behind.

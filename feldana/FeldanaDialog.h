@@ -9,6 +9,7 @@
 #include "graphkit/VideoWriterAdministrator.h"
 #include "mediamodel/ConvertVideo.h"
 #include "mediapanels/AspectRatioPanel.h"
+#include "mediapanels/VideoPanel.h"
 #include "mediapanels/WmVideoWriterMonitor.h"
 #include "uikit/ProgressDialog.h"
 #include "uikit/WindowLocator.h"
@@ -41,6 +42,7 @@ public:
     CVideoConverterAdministrator& GetConverter() { return mConverter; }
     CProgressDialog& GetProgressDialog() { return mProgressDialog; }
     CAspectRatioPanel& GetAspectPanel() { return mAspectPanel; }
+    CVideoPanel& GetPreview() { return mPreview; }
     bool IsConverting() const { return mConversion != 0; }
 
 protected:
@@ -84,6 +86,7 @@ protected:
     CVideoConverterAdministrator mConverter;
     CProgressDialog mProgressDialog;
     CAspectRatioPanel mAspectPanel;
+    CVideoPanel mPreview;
     CWindowLocator mPreviewLocator;
     CWindowLocator mAspectLocator;
     CDirectShowWindow mExportWindow;

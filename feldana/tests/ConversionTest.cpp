@@ -20,20 +20,13 @@
 
 namespace
 {
-// The input's facts as the preview probes them from avi-mjpeg-pcm.avi (or, with long, the 20 s clip).
+// The clip opened as File Open opens it: the preview probes its facts into the document.
 void OpenClip(CConvertVideo& document, bool longClip = false)
 {
-    document.GetInputFile().SetFilePath(
-        Clip(longClip ? "avi-mjpeg-640x480-pcm-20s.avi" : "avi-mjpeg-pcm.avi").c_str());
-    CVideoInput& input = document.GetVideoInput();
-    input.SetSplitterType(SplitterTypeAvi);
-    input.SetDuration(longClip ? 20.0 : 2.0);
-    input.GetVideoInfo().SetWidth(longClip ? 640 : 320);
-    input.GetVideoInfo().SetHeight(longClip ? 480 : 240);
-    input.GetVideoInfo().SetFrameRate(25);
-    input.GetAudioInfo().SetSampleRate(44100);
-    input.GetAudioInfo().SetChannelCount(2);
-    input.GetAudioInfo().SetBitsPerSample(16);
+    const std::string clip = Clip(longClip ? "avi-mjpeg-640x480-pcm-20s.avi" : "avi-mjpeg-pcm.avi");
+    document.GetInputFile().SetFilePath(clip.c_str());
+    ASSERT_EQ(std::string(document.GetInputFile().GetFilePath()), clip);
+    EXPECT_EQ(document.GetVideoInput().GetVideoInfo().GetWidth(), longClip ? 640 : 320);
 }
 
 // An AVI of Motion JPEG and 16-bit stereo PCM at 22050 Hz, at the VCD PAL size.
@@ -252,20 +245,71 @@ TEST(FeldanaConversion, CancelAndACompletionTogetherEndTheConversionOnce)
     EXPECT_NEAR(std::atof(ProbeEntry(second, "format", "duration").c_str()), 2.0, 0.2);
 }
 
-TEST(FeldanaConversion, AGraphThatCannotBeBuiltLeavesNothingRunning)
+TEST(FeldanaConversion, AGraphThatCannotBeBuiltBringsThePreviewBackOrClearsTheInput)
+{
+    struct SCase
+    {
+        const char* what;
+        bool inputGone; // else the output's folder cannot be made
+    };
+    const SCase cases[] = {{"an output folder that cannot be made", false}, {"the input gone", true}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CProgramHome home(true);
+        const std::string input = CopyClip(home, "avi-mjpeg-pcm.avi", "clip.avi");
+        const std::string output =
+            c.inputGone ? home.OutputFolder() + "/never.avi" : std::string("/proc/no/such/folder/never.avi");
+        const SProgramRun run = RunProgram(
+            [&](CFeldanaDialog& dialog)
+            {
+                CConvertVideo& document = dialog.GetDocument();
+                document.GetInputFile().SetFilePath(input.c_str());
+                ToAvi(dialog, output);
+                if (c.inputGone)
+                    std::filesystem::remove(input);
+                dialog.StartConversion();
+                ExpectNothingRunning(dialog);
+                if (c.inputGone)
+                {
+                    EXPECT_TRUE(document.GetInputFile().GetFilePath().IsEmpty());
+                    EXPECT_EQ(dialog.GetPreview().GetAdministrator().GetGraph(), nullptr);
+                }
+                else
+                {
+                    EXPECT_EQ(std::string(document.GetInputFile().GetFilePath()), input);
+                    EXPECT_NE(dialog.GetPreview().GetAdministrator().GetGraph(), nullptr);
+                }
+            });
+        // No message: only the main dialog was shown.
+        EXPECT_EQ(run.prompts.size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+}
+
+TEST(FeldanaConversion, AfterAConversionThePreviewShowsTheInputAgain)
 {
     CProgramHome home(true);
-    const std::string output = home.OutputFolder() + "/never.avi";
-    const SProgramRun run = RunProgram(
+    std::string before, after, empty;
+    RunProgram(
         [&](CFeldanaDialog& dialog)
         {
+            empty = PreviewPicture(dialog, home);
             OpenClip(dialog.GetDocument());
-            ToAvi(dialog, output);
-            dialog.GetDocument().GetInputFile().SetFilePath((home.Folder() + "/no such clip.avi").c_str());
+            ToAvi(dialog, home.OutputFolder() + "/again.avi");
+            before = PreviewPicture(dialog, home);
+            CFileAdjustedPlaybackAdministrator& preview = dialog.GetPreview().GetAdministrator();
             dialog.StartConversion();
-            ExpectNothingRunning(dialog);
+            ASSERT_TRUE(dialog.IsConverting());
+            // One graph at a time.
+            EXPECT_EQ(preview.GetGraph(), nullptr);
+            ASSERT_TRUE(Ended(dialog, 60));
+            ASSERT_NE(preview.GetGraph(), nullptr);
+            EXPECT_TRUE(PumpUntil([&] { return preview.IsPaused(); }, 10));
+            after = PreviewPicture(dialog, home);
         });
-    // No message: only the main dialog was shown.
-    EXPECT_EQ(run.prompts.size(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(output));
+    ASSERT_FALSE(before.empty());
+    // The first picture, not the empty window.
+    EXPECT_GT(MeanDifference(before, empty), 10);
+    EXPECT_LT(MeanDifference(after, before), 3);
 }

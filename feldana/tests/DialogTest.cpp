@@ -134,13 +134,13 @@ TEST(FeldanaDialog, TheExportButtonOffersTheFormatOfTheContainer)
         {SplitterTypeWindowsMedia, 1, 0, SplitterTypeAvi},
         {SplitterTypeMpeg1, -1, 1, SplitterTypeWindowsMedia},
     };
-    CProgramHome home;
+    CProgramHome home(true);
     PromptHandler selector;
     RunProgram(
         [&](CFeldanaDialog& dialog)
         {
             CConvertVideo& document = dialog.GetDocument();
-            document.GetInputFile().SetFilePath("/tmp/no such clip.avi");
+            document.GetInputFile().SetFilePath(Clip("avi-mjpeg-pcm.avi").c_str());
             for (const SCase& c : cases)
             {
                 SCOPED_TRACE(c.container);
@@ -194,14 +194,15 @@ TEST(FeldanaDialog, TheExportButtonOffersTheFormatOfTheContainer)
 
 TEST(FeldanaDialog, TheTitleNamesTheOpenFileAfterTheApplication)
 {
-    CProgramHome home;
+    CProgramHome home(true);
+    const std::string clip = CopyClip(home, "avi-mjpeg-pcm.avi", "holiday clip.avi");
     RunProgram(
-        [](CFeldanaDialog& dialog)
+        [&](CFeldanaDialog& dialog)
         {
             const std::string application = ApplicationTitle();
             EXPECT_EQ(application.rfind("Ostrel Feldana ", 0), 0u) << application;
             EXPECT_EQ(WindowText(dialog.m_hWnd), application);
-            dialog.GetDocument().GetInputFile().SetFilePath("/media/clips/holiday clip.avi");
+            dialog.GetDocument().GetInputFile().SetFilePath(clip.c_str());
             EXPECT_EQ(WindowText(dialog.m_hWnd), application + " - holiday clip.avi");
             Choose(dialog.m_hWnd, MenuCommand(dialog.m_hWnd, {"File", "Close"}));
             EXPECT_TRUE(dialog.GetDocument().GetInputFile().GetFilePath().IsEmpty());
@@ -211,7 +212,7 @@ TEST(FeldanaDialog, TheTitleNamesTheOpenFileAfterTheApplication)
 
 TEST(FeldanaDialog, OpenTakesThePromptedFileAndRemembersItsType)
 {
-    CProgramHome home;
+    CProgramHome home(true);
     const std::string clip = Clip("avi-mjpeg-pcm.avi");
     const SProgramRun run = RunProgram(
         [&](CFeldanaDialog& dialog)
@@ -233,12 +234,13 @@ TEST(FeldanaDialog, OpenTakesThePromptedFileAndRemembersItsType)
 
 TEST(FeldanaDialog, TheDocumentIsSavedOnCloseAndRestoredAtTheNextStart)
 {
-    CProgramHome home;
+    CProgramHome home(true);
+    const std::string kept = CopyClip(home, "avi-mjpeg-pcm.avi", "kept.avi");
     RunProgram(
-        [](CFeldanaDialog& dialog)
+        [&](CFeldanaDialog& dialog)
         {
             CConvertVideo& document = dialog.GetDocument();
-            document.GetInputFile().SetFilePath("/media/clips/kept.avi");
+            document.GetInputFile().SetFilePath(kept.c_str());
             document.GetOutputFile().SetFilePath("/media/out/kept-out.avi");
             Choose(dialog.m_hWnd,
                    MenuCommand(dialog.m_hWnd, {"Size", "DVD", "PAL", "High Quality/Full D1 (704)"}));
@@ -250,10 +252,15 @@ TEST(FeldanaDialog, TheDocumentIsSavedOnCloseAndRestoredAtTheNextStart)
     EXPECT_EQ(GetPrivateProfileInt("Settings", "Has Data", 0, home.SettingsFile().c_str()), 1u);
 
     RunProgram(
-        [](CFeldanaDialog& dialog)
+        [&](CFeldanaDialog& dialog)
         {
             CConvertVideo& document = dialog.GetDocument();
-            EXPECT_EQ(std::string(document.GetInputFile().GetFilePath()), "/media/clips/kept.avi");
+            EXPECT_EQ(std::string(document.GetInputFile().GetFilePath()), kept);
+            // The preview reopened it, paused on its first picture.
+            CFileAdjustedPlaybackAdministrator& preview = dialog.GetPreview().GetAdministrator();
+            EXPECT_NE(preview.GetGraph(), nullptr);
+            EXPECT_TRUE(PumpUntil([&] { return preview.IsPaused(); }, 10));
+            EXPECT_EQ(document.GetVideoInput().GetVideoInfo().GetWidth(), 320);
             EXPECT_EQ(std::string(document.GetOutputFile().GetFilePath()), "/media/out/kept-out.avi");
             const CVideoOutput& output = document.GetVideoType().GetVideoOutput();
             EXPECT_EQ(output.GetWidth(), 704);
@@ -282,7 +289,7 @@ TEST(FeldanaDialog, CancelEndsTheProgramWithoutSaving)
 
 TEST(FeldanaDialog, TheExportFormatRenamesTheOutputAndPicksAProfile)
 {
-    CProgramHome home;
+    CProgramHome home(true);
     int exportDialogs = 0;
     RunProgram(
         [](CFeldanaDialog& dialog)
@@ -330,4 +337,51 @@ TEST(FeldanaDialog, TheAspectPanelTakesItsPlaceAndDrivesTheOutput)
             output.SetAspectRatio(4.0 / 3.0);
             EXPECT_EQ(::SendMessage(outputAspect, CB_GETCURSEL, 0, 0), 0);
         });
+}
+
+TEST(FeldanaDialog, OpenWritesTheProbedFactsAndRefusesAFileWithoutVideo)
+{
+    struct SCase
+    {
+        const char* clip;
+        int width, height;
+        double frameRate;
+        int sampleRate, channels;
+    };
+    const SCase cases[] = {
+        {"avi-mjpeg-pcm.avi", 320, 240, 25, 44100, 2},
+        {"avi-cinepak-ima.avi", 160, 120, 15, 22050, 1},
+    };
+    CProgramHome home(true);
+    const SProgramRun run = RunProgram(
+        [&](CFeldanaDialog& dialog)
+        {
+            CConvertVideo& document = dialog.GetDocument();
+            HWND video = ::GetDlgItem(dialog.GetPreview().m_hWnd, IDC_VIDEO_WINDOW);
+            for (const SCase& c : cases)
+            {
+                SCOPED_TRACE(c.clip);
+                QueuePromptAnswer(EPromptKind::OpenFile, {IDOK, {Clip(c.clip)}, 0});
+                Choose(dialog.m_hWnd, MenuCommand(dialog.m_hWnd, {"File", "Open..."}));
+                ASSERT_EQ(std::string(document.GetInputFile().GetFilePath()), Clip(c.clip));
+                const CVideoInput& input = document.GetVideoInput();
+                EXPECT_EQ(input.GetSplitterType(), SplitterTypeAvi);
+                EXPECT_NEAR(input.GetDuration(), 2.0, 0.1);
+                EXPECT_EQ(input.GetVideoInfo().GetWidth(), c.width);
+                EXPECT_EQ(input.GetVideoInfo().GetHeight(), c.height);
+                EXPECT_NEAR(input.GetVideoInfo().GetFrameRate(), c.frameRate, 0.01);
+                EXPECT_EQ(input.GetAudioInfo().GetSampleRate(), c.sampleRate);
+                EXPECT_EQ(input.GetAudioInfo().GetChannelCount(), c.channels);
+                EXPECT_TRUE(::IsWindowVisible(video));
+                EXPECT_EQ(WindowText(dialog.m_hWnd), ApplicationTitle() + " - " + c.clip);
+            }
+            // Sound alone is not a video: the path goes, the facts of the last one stay.
+            QueuePromptAnswer(EPromptKind::OpenFile, {IDOK, {Clip("wav-pcm16.wav")}, 0});
+            Choose(dialog.m_hWnd, MenuCommand(dialog.m_hWnd, {"File", "Open..."}));
+            EXPECT_TRUE(document.GetInputFile().GetFilePath().IsEmpty());
+            EXPECT_EQ(document.GetVideoInput().GetVideoInfo().GetWidth(), 160);
+            EXPECT_EQ(WindowText(dialog.m_hWnd), ApplicationTitle());
+        });
+    // No message for the refused file.
+    EXPECT_EQ(Count(run.prompts, EPromptKind::MessageBox), 0u);
 }

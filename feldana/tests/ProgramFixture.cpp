@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
 #include "feldana/FeldanaApp.h"
+#include "mediapanels/PreviewResource.h"
 
 #include "MediaProbe.h"
 
@@ -136,6 +137,33 @@ bool PumpUntil(const std::function<bool()>& condition, int seconds)
     while (!condition() && std::chrono::steady_clock::now() < deadline)
         TestProcessEvents(5);
     return condition();
+}
+
+std::string CopyClip(const CProgramHome& home, const char* clip, const char* name)
+{
+    const std::string path = home.Folder() + "/" + name;
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::copy_file(Clip(clip), path,
+                                           std::filesystem::copy_options::overwrite_existing, error))
+        << error.message();
+    return path;
+}
+
+std::string PreviewPicture(CFeldanaDialog& dialog, const CProgramHome& home, int* width, int* height)
+{
+    HWND window = ::GetDlgItem(dialog.GetPreview().m_hWnd, IDC_VIDEO_WINDOW);
+    RECT client{};
+    ::GetClientRect(window, &client);
+    if (width)
+        *width = client.right - client.left;
+    if (height)
+        *height = client.bottom - client.top;
+    TestProcessEvents(50);
+    const std::string png = home.Folder() + "/preview.png";
+    EXPECT_TRUE(GrabWindowToPng(window, png.c_str()));
+    std::string picture = FirstPictureBgr(png);
+    std::filesystem::remove(png);
+    return picture;
 }
 
 std::string Clip(const char* name)

@@ -62,6 +62,12 @@ bool PumpUntil(const std::function<bool()>& condition, int seconds);
 
 // The test clip's path; the test fails when it is not there.
 std::string Clip(const char* name);
+// A copy of the test clip in the home's folder under the name; its path.
+std::string CopyClip(const CProgramHome& home, const char* clip, const char* name);
+
+// What the preview's video window shows, 24-bit BGR; its size in width and height.
+std::string PreviewPicture(CFeldanaDialog& dialog, const CProgramHome& home, int* width = nullptr,
+                           int* height = nullptr);
 
 inline std::string WindowText(HWND window)
 {

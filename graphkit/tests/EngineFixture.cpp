@@ -2,7 +2,6 @@
 
 #include "graphkit/DirectShowAdministrator.h"
 
-#include <cstdlib>
 #include <sys/stat.h>
 
 CModuleHome::CModuleHome() : CModuleHome({"sourcefilters", "effectfilters", "stillfilter", "timingfilters"})
@@ -39,16 +38,6 @@ std::string Picture(const std::string& path, const std::string& filters)
     arguments.insert(arguments.end(), {"-f", "rawvideo", "-pix_fmt", "bgr24", "-"});
     EXPECT_TRUE(RunForOutput(arguments, &picture));
     return picture;
-}
-
-double MeanDifference(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size() || a.empty())
-        return 255;
-    double sum = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        sum += std::abs(int(static_cast<unsigned char>(a[i])) - int(static_cast<unsigned char>(b[i])));
-    return sum / double(a.size());
 }
 
 double RowsMean(const std::string& picture, int width, int first, int last)

@@ -34,8 +34,6 @@ std::string OutputFolder(const CTemporaryHome& home);
 
 // The first picture of a file as ffmpeg decodes it, through the filters given, as 24-bit BGR.
 std::string Picture(const std::string& path, const std::string& filters);
-// The mean difference of two pictures' bytes; 255 when their sizes differ.
-double MeanDifference(const std::string& a, const std::string& b);
 // The mean of the rows' bytes from first to last (excluded) of a BGR picture of the width.
 double RowsMean(const std::string& picture, int width, int first, int last);
 

@@ -210,3 +210,13 @@ bool RegisterModule(const char* module)
                          std::string(GetProgramLibraryFolder()) + "/lib" + module + ".so"},
                         &said);
 }
+
+double MeanDifference(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return 255;
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(int(static_cast<unsigned char>(a[i])) - int(static_cast<unsigned char>(b[i])));
+    return sum / double(a.size());
+}

@@ -39,6 +39,9 @@ bool DecodeFirstPicture(const std::string& path, std::vector<unsigned char>* pix
 // The first picture of the file as ffmpeg decodes it: 24-bit BGR, top row first.
 std::string FirstPictureBgr(const std::string& path);
 
+// The mean difference of two pictures' bytes; 255 when their sizes differ.
+double MeanDifference(const std::string& a, const std::string& b);
+
 // Runs the program with the arguments (no shell); what it wrote, and whether it ended well.
 bool RunForOutput(const std::vector<std::string>& arguments, std::string* output);
 
