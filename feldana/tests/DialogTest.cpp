@@ -385,3 +385,31 @@ TEST(FeldanaDialog, OpenWritesTheProbedFactsAndRefusesAFileWithoutVideo)
     // No message for the refused file.
     EXPECT_EQ(Count(run.prompts, EPromptKind::MessageBox), 0u);
 }
+
+TEST(FeldanaDialog, ThePanelsFollowTheDialogsSize)
+{
+    CProgramHome home;
+    RunProgram(
+        [](CFeldanaDialog& dialog)
+        {
+            HWND preview = dialog.GetPreview().m_hWnd;
+            HWND aspect = dialog.GetAspectPanel().m_hWnd;
+            const CRect previewBefore = InParent(preview), aspectBefore = InParent(aspect);
+            CRect frame;
+            ::GetWindowRect(dialog.m_hWnd, &frame);
+            ::SetWindowPos(dialog.m_hWnd, nullptr, 0, 0, frame.Width() + 100, frame.Height() + 60,
+                           SWP_NOMOVE | SWP_NOZORDER);
+            TestProcessEvents(20);
+            // The preview stretches both ways from its corner; the settings follow the right edge.
+            EXPECT_EQ(InParent(preview), CRect(previewBefore.left, previewBefore.top,
+                                               previewBefore.right + 100, previewBefore.bottom + 60));
+            EXPECT_EQ(InParent(aspect), CRect(aspectBefore.left + 100, aspectBefore.top,
+                                              aspectBefore.right + 100, aspectBefore.bottom + 60));
+            // Back to its size, back to their places.
+            ::SetWindowPos(dialog.m_hWnd, nullptr, 0, 0, frame.Width(), frame.Height(),
+                           SWP_NOMOVE | SWP_NOZORDER);
+            TestProcessEvents(20);
+            EXPECT_EQ(InParent(preview), previewBefore);
+            EXPECT_EQ(InParent(aspect), aspectBefore);
+        });
+}
