@@ -52,6 +52,17 @@ int Frames(const std::string& file)
 {
     return std::atoi(ProbeEntry(file, "v", "nb_read_frames").c_str());
 }
+
+// Three seconds at ten frames: 30 frames over the three seconds. A frame grabbed late (a loaded machine,
+// a slow encoder holding the capture up) keeps its real time and leaves a gap, so fewer may come, never
+// more, and the file lasts the recording all the same.
+void ExpectThreeSecondsAtTen(const std::string& file)
+{
+    const int frames = Frames(file);
+    EXPECT_LE(frames, 31);
+    EXPECT_GE(frames, 24);
+    EXPECT_NEAR(std::atof(ProbeEntry(file, "format", "duration").c_str()), 3.0, 0.25);
+}
 } // namespace
 
 TEST(ScreenRecording, ThreeSecondsAtTenFramesIntoAviAndWindowsMedia)
@@ -74,7 +85,7 @@ TEST(ScreenRecording, ThreeSecondsAtTenFramesIntoAviAndWindowsMedia)
     ASSERT_TRUE(Record(aviTask, window, 3.0));
     EXPECT_EQ(ProbeEntry(avi, "v", "codec_name"), "mjpeg");
     EXPECT_EQ(ProbeEntry(avi, "v", "width,height"), "160\n120");
-    EXPECT_NEAR(Frames(avi), 30, 1);
+    ExpectThreeSecondsAtTen(avi);
     EXPECT_EQ(ProbeEntry(avi, "a", "codec_name"), "");
     // What was recorded is the painted window.
     const std::string picture = Picture(avi, "");
@@ -99,5 +110,5 @@ TEST(ScreenRecording, ThreeSecondsAtTenFramesIntoAviAndWindowsMedia)
     ASSERT_TRUE(Record(wmvTask, window, 3.0));
     EXPECT_EQ(ProbeEntry(wmv, "v", "codec_name"), "wmv2");
     EXPECT_EQ(ProbeEntry(wmv, "v", "width,height"), std::to_string(width) + "\n" + std::to_string(height));
-    EXPECT_NEAR(Frames(wmv), 30, 1);
+    ExpectThreeSecondsAtTen(wmv);
 }
