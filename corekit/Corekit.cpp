@@ -1,5 +1,6 @@
 #include "corekit/Corekit.h"
 
+#include "corekit/ColorKernels.h"
 #include "corekit/ColorPreference.h"
 #include "corekit/ColorSpace.h"
 #include "corekit/MetaClass.h"
@@ -11,11 +12,12 @@
 namespace
 {
 // The video core's process-wide tables: the colour-format preference lists, then the colour-space
-// tables.
+// tables and the row kernels for this processor.
 void StartVideoTables()
 {
     UColorPreference::Initialize();
     UColorSpace::Initialize();
+    UColorKernels::Initialize();
 }
 
 // In reverse. The colour-space tables are plain arrays with nothing to free.

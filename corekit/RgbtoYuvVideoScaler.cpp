@@ -1,7 +1,9 @@
 #include "corekit/RgbtoYuvVideoScaler.h"
 
+#include "corekit/ColorKernels.h"
 #include "corekit/ColorSpace.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -155,7 +157,66 @@ void Rows422Direct(const Reader& read, const unsigned char* in, const LONG* yy, 
         }
     }
 }
+// How many of the leading map entries may be read as a whole 4-byte word within rowBytes.
+LONG WholeWords(const LONG* map, LONG count, LONG rowBytes)
+{
+    LONG whole = 0;
+    while (whole < count && map[whole] + 4 <= rowBytes)
+        whole++;
+    return whole;
+}
+
+// The mapped pixels of one row as words; past the first `whole`, only the pixel's own bytes are read.
+void GatherWords(const unsigned char* row, const LONG* __restrict map, LONG count, LONG whole, LONG pixel,
+                 uint32_t* __restrict words)
+{
+    LONG j = 0;
+    for (; j < whole; j++)
+        std::memcpy(&words[j], row + map[j], 4);
+    for (; j < count; j++)
+    {
+        uint32_t word = 0;
+        std::memcpy(&word, row + map[j], static_cast<size_t>(pixel));
+        words[j] = word;
+    }
+}
 } // namespace
+
+void CRgbtoYuvVideoScaler::ScaleBgrxTo420()
+{
+    const LONG w = mOutputWidth, h = mOutputHeight, pairs = w / 2;
+    const LONG* yx = mYPlane.x.GetMap();
+    const LONG* yy = mYPlane.y.GetMap();
+    const LONG* cx = mChromaPlane.x.GetMap();
+    const LONG* cy = mChromaPlane.y.GetMap();
+    const unsigned char* in = GetInputDataStart();
+    unsigned char* outY = GetOutputYDataStart();
+    unsigned char* outU = GetOutputUDataStart();
+    unsigned char* outV = GetOutputVDataStart();
+    const LONG yLine = GetOutputYLineSize(), cLine = GetOutputULineSize();
+    const LONG pixel = mInputPixel, rowBytes = static_cast<LONG>(mInputWidth) * pixel;
+    const LONG yWhole = WholeWords(yx, 2 * pairs, rowBytes), cWhole = WholeWords(cx, pairs, rowBytes);
+    mWords.resize(static_cast<size_t>(std::max<LONG>(w, 1)));
+    uint32_t* words = mWords.data();
+    for (LONG k = 0; k < h / 2; k++)
+    {
+        unsigned char* o0 = outY + static_cast<ptrdiff_t>(2 * k) * yLine;
+        GatherWords(in + yy[2 * k], yx, 2 * pairs, yWhole, pixel, words);
+        UColorKernels::sBgrxToY(words, o0, 2 * pairs);
+        if (yy[2 * k + 1] == yy[2 * k])
+        {
+            std::memcpy(o0 + yLine, o0, static_cast<size_t>(2 * pairs));
+        }
+        else
+        {
+            GatherWords(in + yy[2 * k + 1], yx, 2 * pairs, yWhole, pixel, words);
+            UColorKernels::sBgrxToY(words, o0 + yLine, 2 * pairs);
+        }
+        GatherWords(in + cy[k], cx, pairs, cWhole, pixel, words);
+        UColorKernels::sBgrxToCbCr(words, outU + static_cast<ptrdiff_t>(k) * cLine,
+                                   outV + static_cast<ptrdiff_t>(k) * cLine, pairs);
+    }
+}
 
 void CRgbtoYuvVideoScaler::InitializeInputOffset()
 {
@@ -276,6 +337,14 @@ void CRgbtoYuvVideoScaler::ScaleRows(const Reader& read)
         case ColorIyuv:
         case ColorYv12:
         {
+            if constexpr (!Grey && std::is_same_v<Reader, SRgbReader<2, 1, 0>>)
+            {
+                if (mInputPixel >= 3)
+                {
+                    ScaleBgrxTo420();
+                    break;
+                }
+            }
             unsigned char* outU = GetOutputUDataStart();
             unsigned char* outV = GetOutputVDataStart();
             const LONG cLine = GetOutputULineSize();

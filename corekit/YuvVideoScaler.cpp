@@ -1,15 +1,13 @@
 #include "corekit/YuvVideoScaler.h"
 
+#include "corekit/ColorKernels.h"
 #include "corekit/ColorSpace.h"
+#include "corekit/ColorVectors.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // Pixel words are stored little-endian, as the hosts we build for keep them.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
@@ -374,71 +372,7 @@ inline unsigned short GroupByte(unsigned short low, unsigned short high)
     return static_cast<unsigned short>(((K < 2 ? low : high) >> (8 * (K & 1))) & 0xFF);
 }
 
-#if defined(__SSE2__)
-// Channel16 of eight lanes: the shift, then the clamp as a saturating subtraction and a minimum.
-inline __m128i Channel16(__m128i halfSum)
-{
-    return _mm_min_epi16(_mm_subs_epu16(_mm_srli_epi16(halfSum, 6), _mm_set1_epi16(277)),
-                         _mm_set1_epi16(255));
-}
-
-// Red, green and blue of eight lanes of Y, U and V, as the formulas give them.
-inline void Rgb8(__m128i y, __m128i u, __m128i v, __m128i& r, __m128i& g, __m128i& b)
-{
-    const __m128i y2 = _mm_add_epi16(_mm_mullo_epi16(y, _mm_set1_epi16(74)), _mm_srli_epi16(y, 1));
-    r = Channel16(
-        _mm_add_epi16(y2, _mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(102)), _mm_set1_epi16(3480))));
-    g = Channel16(_mm_sub_epi16(
-        _mm_add_epi16(y2, _mm_set1_epi16(26392)),
-        _mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(52)), _mm_mullo_epi16(u, _mm_set1_epi16(25)))));
-    b = Channel16(
-        _mm_add_epi16(y2, _mm_add_epi16(_mm_mullo_epi16(u, _mm_set1_epi16(129)), _mm_set1_epi16(24))));
-}
-
-// Byte K (0 or 1) of each 16-bit lane.
-template <int K>
-inline __m128i LaneByte(__m128i x)
-{
-    return K ? _mm_srli_epi16(x, 8) : _mm_and_si128(x, _mm_set1_epi16(0xFF));
-}
-#endif
-
 struct SBgrxStore;
-
-#if defined(__SSE2__)
-// Eight pixels at a time of a packed 4:2:2 row (Y at yr[2 j], the pair's U and V at ur[2 j] and vr[2 j])
-// into blue, green, red pixels whose fourth byte stays; returns how many pixels were written, leaving
-// the last group whole to the caller so that no load reaches past the row.
-inline LONG PackedToBgrx8(const unsigned char* yr, const unsigned char* ur, const unsigned char* vr,
-                          unsigned char* o, LONG width)
-{
-    LONG j = 0;
-    const __m128i lowBytes = _mm_set1_epi16(0xFF);
-    const __m128i lowWordBytes = _mm_set1_epi32(0xFF);
-    const __m128i kept = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    for (; j + 10 <= width; j += 8)
-    {
-        const __m128i y =
-            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(yr + 2 * j)), lowBytes);
-        // One U (V) a group: in both lanes of the pair.
-        __m128i u =
-            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ur + 2 * j)), lowWordBytes);
-        __m128i v =
-            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(vr + 2 * j)), lowWordBytes);
-        u = _mm_or_si128(u, _mm_slli_epi32(u, 16));
-        v = _mm_or_si128(v, _mm_slli_epi32(v, 16));
-        __m128i r, g, b;
-        Rgb8(y, u, v, r, g, b);
-        const __m128i bg = _mm_or_si128(b, _mm_slli_epi16(g, 8));
-        auto* out = reinterpret_cast<__m128i*>(o + 4 * j);
-        _mm_storeu_si128(out,
-                         _mm_or_si128(_mm_unpacklo_epi16(bg, r), _mm_and_si128(_mm_loadu_si128(out), kept)));
-        _mm_storeu_si128(
-            out + 1, _mm_or_si128(_mm_unpackhi_epi16(bg, r), _mm_and_si128(_mm_loadu_si128(out + 1), kept)));
-    }
-    return j;
-}
-#endif
 
 inline unsigned char Clip7(LONG v)
 {
@@ -500,10 +434,8 @@ void YuvToRgbDirect(const SYuvRows r, Store store)
         const unsigned char* __restrict vr = r.in.v + r.vy[i];
         unsigned char* __restrict o = r.out + static_cast<ptrdiff_t>(i) * r.line;
         LONG k = 0;
-#if defined(__SSE2__)
         if constexpr (OutPixel == 4 && YS == 2 && CS == 4 && std::is_same_v<Store, SBgrxStore>)
-            k = PackedToBgrx8(yr, ur, vr, o, r.width) / 2;
-#endif
+            k = UColorKernels::sPackedToBgrx(yr, ur, vr, o, r.width) / 2;
         for (; k < pairs; k++)
         {
             const LONG u = ur[k * CS] - 128, v = vr[k * CS] - 128;

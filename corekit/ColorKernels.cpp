@@ -1,0 +1,296 @@
+#include "corekit/ColorKernels.h"
+
+#include "corekit/ColorVectors.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+// Pixel words are stored little-endian, as the hosts we build for keep them.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+
+namespace
+{
+// ---------------------------------------------------------------------------------------------------
+// RGB to YUV: the formulas in 16-bit lanes. For components of 0 ... 255 each sum with its bias lies
+// within 0 ... 65535 and every result within 16 ... 240, so wrapping arithmetic and no clamp give the
+// table formulas' bytes. Written plainly for the compiler to vectorise at each instruction set.
+
+[[gnu::always_inline]] inline void BgrxToYRows(const uint32_t* __restrict pixels, unsigned char* __restrict y,
+                                               LONG count)
+{
+    for (LONG j = 0; j < count; j++)
+    {
+        const uint32_t p = pixels[j];
+        const uint16_t b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
+        y[j] = static_cast<unsigned char>(static_cast<uint16_t>(66 * r + 129 * g + 25 * b + 4096) >> 8);
+    }
+}
+
+[[gnu::always_inline]] inline void BgrxToCbCrRows(const uint32_t* __restrict pixels,
+                                                  unsigned char* __restrict cb, unsigned char* __restrict cr,
+                                                  LONG count)
+{
+    for (LONG j = 0; j < count; j++)
+    {
+        const uint32_t p = pixels[j];
+        const uint16_t b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
+        cb[j] = static_cast<unsigned char>(static_cast<uint16_t>(112 * b - 38 * r - 74 * g + 32768) >> 8);
+        cr[j] = static_cast<unsigned char>(static_cast<uint16_t>(112 * r - 94 * g - 18 * b + 32768) >> 8);
+    }
+}
+
+void BgrxToYBase(const uint32_t* pixels, unsigned char* y, LONG count)
+{
+    BgrxToYRows(pixels, y, count);
+}
+
+void BgrxToCbCrBase(const uint32_t* pixels, unsigned char* cb, unsigned char* cr, LONG count)
+{
+    BgrxToCbCrRows(pixels, cb, cr, count);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Packed 4:2:2 to blue, green, red: Y in the low byte of each 16-bit lane, the pair's U and V in the
+// low byte of each 32-bit lane, copied to both halves.
+
+LONG PackedToBgrxBase(const unsigned char* yr, const unsigned char* ur, const unsigned char* vr,
+                      unsigned char* o, LONG width)
+{
+    LONG j = 0;
+#if defined(__SSE2__)
+    const __m128i lowBytes = _mm_set1_epi16(0xFF);
+    const __m128i lowWordBytes = _mm_set1_epi32(0xFF);
+    const __m128i kept = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    // A load of 16 bytes from the chroma start, up to 3 bytes into the group, stays inside the row.
+    for (; j + 10 <= width; j += 8)
+    {
+        const __m128i y =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(yr + 2 * j)), lowBytes);
+        __m128i u =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ur + 2 * j)), lowWordBytes);
+        __m128i v =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(vr + 2 * j)), lowWordBytes);
+        u = _mm_or_si128(u, _mm_slli_epi32(u, 16));
+        v = _mm_or_si128(v, _mm_slli_epi32(v, 16));
+        __m128i r, g, b;
+        Rgb8(y, u, v, r, g, b);
+        const __m128i bg = _mm_or_si128(b, _mm_slli_epi16(g, 8));
+        auto* out = reinterpret_cast<__m128i*>(o + 4 * j);
+        _mm_storeu_si128(out,
+                         _mm_or_si128(_mm_unpacklo_epi16(bg, r), _mm_and_si128(_mm_loadu_si128(out), kept)));
+        _mm_storeu_si128(
+            out + 1, _mm_or_si128(_mm_unpackhi_epi16(bg, r), _mm_and_si128(_mm_loadu_si128(out + 1), kept)));
+    }
+#else
+    (void)yr, (void)ur, (void)vr, (void)o, (void)width;
+#endif
+    return j;
+}
+
+#if defined(__x86_64__)
+#define COREKIT_AVX2 __attribute__((target("avx2")))
+#define COREKIT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+
+COREKIT_AVX2 inline __m256i Channel16(__m256i halfSum)
+{
+    return _mm256_min_epi16(_mm256_subs_epu16(_mm256_srli_epi16(halfSum, 6), _mm256_set1_epi16(277)),
+                            _mm256_set1_epi16(255));
+}
+
+// A constant the compiler cannot see through: it would turn each multiplication into a longer chain
+// of shifts and additions.
+COREKIT_AVX2 inline __m256i Opaque(__m256i v)
+{
+    __asm__("" : "+x"(v));
+    return v;
+}
+
+// Rgb8 of sixteen lanes.
+COREKIT_AVX2 inline void Rgb16(__m256i y, __m256i u, __m256i v, __m256i& r, __m256i& g, __m256i& b)
+{
+    const __m256i y2 =
+        _mm256_add_epi16(_mm256_mullo_epi16(y, Opaque(_mm256_set1_epi16(74))), _mm256_srli_epi16(y, 1));
+    r = Channel16(_mm256_add_epi16(y2, _mm256_add_epi16(_mm256_mullo_epi16(v, Opaque(_mm256_set1_epi16(102))),
+                                                        _mm256_set1_epi16(3480))));
+    g = Channel16(_mm256_sub_epi16(_mm256_add_epi16(y2, _mm256_set1_epi16(26392)),
+                                   _mm256_add_epi16(_mm256_mullo_epi16(v, Opaque(_mm256_set1_epi16(52))),
+                                                    _mm256_mullo_epi16(u, Opaque(_mm256_set1_epi16(25))))));
+    b = Channel16(_mm256_add_epi16(
+        y2, _mm256_add_epi16(_mm256_mullo_epi16(u, Opaque(_mm256_set1_epi16(129))), _mm256_set1_epi16(24))));
+}
+
+COREKIT_AVX2 LONG PackedToBgrxAvx2(const unsigned char* yr, const unsigned char* ur, const unsigned char* vr,
+                                   unsigned char* o, LONG width)
+{
+    LONG j = 0;
+    const __m256i lowBytes = _mm256_set1_epi16(0xFF);
+    const __m256i lowWordBytes = _mm256_set1_epi32(0xFF);
+    const __m256i kept = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; j + 18 <= width; j += 16)
+    {
+        const __m256i y =
+            _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(yr + 2 * j)), lowBytes);
+        __m256i u =
+            _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ur + 2 * j)), lowWordBytes);
+        __m256i v =
+            _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(vr + 2 * j)), lowWordBytes);
+        u = _mm256_or_si256(u, _mm256_slli_epi32(u, 16));
+        v = _mm256_or_si256(v, _mm256_slli_epi32(v, 16));
+        __m256i r, g, b;
+        Rgb16(y, u, v, r, g, b);
+        const __m256i bg = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
+        // The unpacks work within 128-bit lanes: pixels 0-3 and 8-11, then 4-7 and 12-15.
+        const __m256i low = _mm256_unpacklo_epi16(bg, r), high = _mm256_unpackhi_epi16(bg, r);
+        auto* out = reinterpret_cast<__m256i*>(o + 4 * j);
+        _mm256_storeu_si256(out, _mm256_or_si256(_mm256_permute2x128_si256(low, high, 0x20),
+                                                 _mm256_and_si256(_mm256_loadu_si256(out), kept)));
+        _mm256_storeu_si256(out + 1, _mm256_or_si256(_mm256_permute2x128_si256(low, high, 0x31),
+                                                     _mm256_and_si256(_mm256_loadu_si256(out + 1), kept)));
+    }
+    return j + PackedToBgrxBase(yr + 2 * j, ur + 2 * j, vr + 2 * j, o + 4 * j, width - j);
+}
+
+COREKIT_AVX512 inline __m512i Channel16(__m512i halfSum)
+{
+    return _mm512_min_epi16(_mm512_subs_epu16(_mm512_srli_epi16(halfSum, 6), _mm512_set1_epi16(277)),
+                            _mm512_set1_epi16(255));
+}
+
+COREKIT_AVX512 inline __m512i Opaque(__m512i v)
+{
+    __asm__("" : "+v"(v));
+    return v;
+}
+
+// Rgb8 of thirty-two lanes.
+COREKIT_AVX512 inline void Rgb32(__m512i y, __m512i u, __m512i v, __m512i& r, __m512i& g, __m512i& b)
+{
+    const __m512i y2 =
+        _mm512_add_epi16(_mm512_mullo_epi16(y, Opaque(_mm512_set1_epi16(74))), _mm512_srli_epi16(y, 1));
+    r = Channel16(_mm512_add_epi16(y2, _mm512_add_epi16(_mm512_mullo_epi16(v, Opaque(_mm512_set1_epi16(102))),
+                                                        _mm512_set1_epi16(3480))));
+    g = Channel16(_mm512_sub_epi16(_mm512_add_epi16(y2, _mm512_set1_epi16(26392)),
+                                   _mm512_add_epi16(_mm512_mullo_epi16(v, Opaque(_mm512_set1_epi16(52))),
+                                                    _mm512_mullo_epi16(u, Opaque(_mm512_set1_epi16(25))))));
+    b = Channel16(_mm512_add_epi16(
+        y2, _mm512_add_epi16(_mm512_mullo_epi16(u, Opaque(_mm512_set1_epi16(129))), _mm512_set1_epi16(24))));
+}
+
+// Pixels j to j + 31 of PackedToBgrx.
+COREKIT_AVX512 inline void PackedToBgrx32(const unsigned char* yr, const unsigned char* ur,
+                                          const unsigned char* vr, unsigned char* o, LONG j)
+{
+    const __m512i lowBytes = _mm512_set1_epi16(0xFF);
+    const __m512i lowWordBytes = _mm512_set1_epi32(0xFF);
+    // The unpacks work within 128-bit lanes; these put the pixels of lane k's halves back in order.
+    const __m512i first = _mm512_set_epi64(11, 10, 3, 2, 9, 8, 1, 0);
+    const __m512i second = _mm512_set_epi64(15, 14, 7, 6, 13, 12, 5, 4);
+    // Bytes 0, 1 and 2 of every pixel: the fourth is never written.
+    const __mmask64 colour = 0x7777777777777777ull;
+    const __m512i y = _mm512_and_si512(_mm512_loadu_si512(yr + 2 * j), lowBytes);
+    __m512i u = _mm512_and_si512(_mm512_loadu_si512(ur + 2 * j), lowWordBytes);
+    __m512i v = _mm512_and_si512(_mm512_loadu_si512(vr + 2 * j), lowWordBytes);
+    // Each lane's other bytes are zero, so a byte shift of the 128-bit lanes moves the sample alone.
+    u = _mm512_or_si512(u, _mm512_bslli_epi128(u, 2));
+    v = _mm512_or_si512(v, _mm512_bslli_epi128(v, 2));
+    __m512i r, g, b;
+    Rgb32(y, u, v, r, g, b);
+    const __m512i bg = _mm512_or_si512(b, _mm512_slli_epi16(g, 8));
+    const __m512i low = _mm512_unpacklo_epi16(bg, r), high = _mm512_unpackhi_epi16(bg, r);
+    _mm512_mask_storeu_epi8(o + 4 * j, colour, _mm512_permutex2var_epi64(low, first, high));
+    _mm512_mask_storeu_epi8(o + 4 * j + 64, colour, _mm512_permutex2var_epi64(low, second, high));
+}
+
+COREKIT_AVX512 LONG PackedToBgrxAvx512(const unsigned char* yr, const unsigned char* ur,
+                                       const unsigned char* vr, unsigned char* o, LONG width)
+{
+    // 64-byte loads from up to 3 bytes into a group stay inside the row while j + 34 <= width.
+    LONG j = 0;
+    for (; j + 34 <= width; j += 32)
+        PackedToBgrx32(yr, ur, vr, o, j);
+    // The rest but the last pair in one more step from as far on as the loads may start: the pixels it
+    // writes again get the same bytes.
+    if (j > 0 && j < width - 2)
+    {
+        j = (width - 34) & ~1;
+        PackedToBgrx32(yr, ur, vr, o, j);
+        j += 32;
+    }
+    return j + PackedToBgrxAvx2(yr + 2 * j, ur + 2 * j, vr + 2 * j, o + 4 * j, width - j);
+}
+
+COREKIT_AVX2 void BgrxToYAvx2(const uint32_t* pixels, unsigned char* y, LONG count)
+{
+    BgrxToYRows(pixels, y, count);
+}
+
+COREKIT_AVX2 void BgrxToCbCrAvx2(const uint32_t* pixels, unsigned char* cb, unsigned char* cr, LONG count)
+{
+    BgrxToCbCrRows(pixels, cb, cr, count);
+}
+
+COREKIT_AVX512 void BgrxToYAvx512(const uint32_t* pixels, unsigned char* y, LONG count)
+{
+    BgrxToYRows(pixels, y, count);
+}
+
+COREKIT_AVX512 void BgrxToCbCrAvx512(const uint32_t* pixels, unsigned char* cb, unsigned char* cr, LONG count)
+{
+    BgrxToCbCrRows(pixels, cb, cr, count);
+}
+#endif
+} // namespace
+
+// The base set until Initialize runs, so that a conversion before it still converts.
+LONG(*UColorKernels::sPackedToBgrx)
+(const unsigned char*, const unsigned char*, const unsigned char*, unsigned char*, LONG) = PackedToBgrxBase;
+void (*UColorKernels::sBgrxToY)(const uint32_t*, unsigned char*, LONG) = BgrxToYBase;
+void (*UColorKernels::sBgrxToCbCr)(const uint32_t*, unsigned char*, unsigned char*, LONG) = BgrxToCbCrBase;
+EInstructionSet UColorKernels::sSelected = InstructionSetBase;
+
+void UColorKernels::Initialize()
+{
+    Select(GetSupported());
+}
+
+EInstructionSet UColorKernels::GetSupported()
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl"))
+        return InstructionSetAvx512;
+    if (__builtin_cpu_supports("avx2"))
+        return InstructionSetAvx2;
+#endif
+    return InstructionSetBase;
+}
+
+bool UColorKernels::Select(EInstructionSet set)
+{
+    if (set > GetSupported())
+        return false;
+    switch (set)
+    {
+#if defined(__x86_64__)
+        case InstructionSetAvx512:
+            sPackedToBgrx = PackedToBgrxAvx512;
+            sBgrxToY = BgrxToYAvx512;
+            sBgrxToCbCr = BgrxToCbCrAvx512;
+            break;
+        case InstructionSetAvx2:
+            sPackedToBgrx = PackedToBgrxAvx2;
+            sBgrxToY = BgrxToYAvx2;
+            sBgrxToCbCr = BgrxToCbCrAvx2;
+            break;
+#endif
+        default:
+            sPackedToBgrx = PackedToBgrxBase;
+            sBgrxToY = BgrxToYBase;
+            sBgrxToCbCr = BgrxToCbCrBase;
+            break;
+    }
+    sSelected = set;
+    return true;
+}
