@@ -2,6 +2,8 @@
 
 #include "corekit/ColorVectors.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -151,72 +153,96 @@ COREKIT_AVX2 LONG PackedToBgrxAvx2(const unsigned char* yr, const unsigned char*
     return j + PackedToBgrxBase(yr + 2 * j, ur + 2 * j, vr + 2 * j, o + 4 * j, width - j);
 }
 
-COREKIT_AVX512 inline __m512i Channel16(__m512i halfSum)
-{
-    return _mm512_min_epi16(_mm512_subs_epu16(_mm512_srli_epi16(halfSum, 6), _mm512_set1_epi16(277)),
-                            _mm512_set1_epi16(255));
-}
-
 COREKIT_AVX512 inline __m512i Opaque(__m512i v)
 {
     __asm__("" : "+v"(v));
     return v;
 }
 
-// Rgb8 of thirty-two lanes.
-COREKIT_AVX512 inline void Rgb32(__m512i y, __m512i u, __m512i v, __m512i& r, __m512i& g, __m512i& b)
+// Pixels j to j + 31 of a packed 4:2:2 row from its groups' start: Y in byte YByte of each 16-bit lane,
+// the pair's U and V in the other bytes of its two lanes, V first when VFirst. The formulas in signed
+// 16-bit lanes: with the chroma centred each half sum fits, but blue's, which may pass 32767 only where
+// the channel is 255 anyway, so that addition saturates; the shift by 6 then gives the channel, and the
+// packing clamps it.
+template <int YByte, bool VFirst>
+COREKIT_AVX512 inline void PackedToBgrx32(const unsigned char* row, unsigned char* o, LONG j)
 {
-    const __m512i y2 =
-        _mm512_add_epi16(_mm512_mullo_epi16(y, Opaque(_mm512_set1_epi16(74))), _mm512_srli_epi16(y, 1));
-    r = Channel16(_mm512_add_epi16(y2, _mm512_add_epi16(_mm512_mullo_epi16(v, Opaque(_mm512_set1_epi16(102))),
-                                                        _mm512_set1_epi16(3480))));
-    g = Channel16(_mm512_sub_epi16(_mm512_add_epi16(y2, _mm512_set1_epi16(26392)),
-                                   _mm512_add_epi16(_mm512_mullo_epi16(v, Opaque(_mm512_set1_epi16(52))),
-                                                    _mm512_mullo_epi16(u, Opaque(_mm512_set1_epi16(25))))));
-    b = Channel16(_mm512_add_epi16(
-        y2, _mm512_add_epi16(_mm512_mullo_epi16(u, Opaque(_mm512_set1_epi16(129))), _mm512_set1_epi16(24))));
-}
-
-// Pixels j to j + 31 of PackedToBgrx.
-COREKIT_AVX512 inline void PackedToBgrx32(const unsigned char* yr, const unsigned char* ur,
-                                          const unsigned char* vr, unsigned char* o, LONG j)
-{
+    const __m512i raw = _mm512_loadu_si512(row + 2 * j);
     const __m512i lowBytes = _mm512_set1_epi16(0xFF);
-    const __m512i lowWordBytes = _mm512_set1_epi32(0xFF);
+    // Y x 256 by 74.5 x 256, the high half: floor (149 Y / 2).
+    const __m512i y256 = YByte ? _mm512_and_si512(raw, _mm512_set1_epi16(static_cast<short>(0xFF00)))
+                               : _mm512_slli_epi16(raw, 8);
+    const __m512i y2 = _mm512_mulhi_epu16(y256, Opaque(_mm512_set1_epi16(19072)));
+    // Lane 2 k holds the pair's first chroma sample, lane 2 k + 1 its second.
+    const __m512i c = YByte ? _mm512_and_si512(raw, lowBytes) : _mm512_srli_epi16(raw, 8);
+    const int uFactor = VFirst ? 102 : 129, vFactor = VFirst ? 129 : 102;
+    // Blue's term 129 (U - 128) and red's 102 (V - 128) in their samples' lanes, each less the 1192 of
+    // 149 x 16 / 2; then copied to both lanes of the pair.
+    const __m512i rb = _mm512_add_epi16(
+        _mm512_mullo_epi16(c, Opaque(_mm512_set1_epi32(vFactor << 16 | uFactor))),
+        _mm512_set1_epi32(static_cast<int>(static_cast<uint32_t>(-128 * vFactor - 1192) << 16 |
+                                           static_cast<uint16_t>(-128 * uFactor - 1192))));
+    // Byte selections, each from its own 32-bit lane: the first 16-bit lane twice, the second twice, and
+    // the two swapped.
+    const __m512i firstLane = _mm512_set4_epi32(0x0D0C0D0C, 0x09080908, 0x05040504, 0x01000100);
+    const __m512i secondLane = _mm512_set4_epi32(0x0F0E0F0E, 0x0B0A0B0A, 0x07060706, 0x03020302);
+    const __m512i swapped = _mm512_set4_epi32(0x0D0C0F0E, 0x09080B0A, 0x05040706, 0x01000302);
+    const __m512i blue = _mm512_shuffle_epi8(rb, VFirst ? secondLane : firstLane);
+    const __m512i red = _mm512_shuffle_epi8(rb, VFirst ? firstLane : secondLane);
+    // Green's -25 (U - 128) - 52 (V - 128) - 1192: the two lanes' products summed into both.
+    const int uGreen = VFirst ? -52 : -25, vGreen = VFirst ? -25 : -52;
+    const __m512i gProducts =
+        _mm512_mullo_epi16(c, Opaque(_mm512_set1_epi32(vGreen << 16 | static_cast<uint16_t>(uGreen))));
+    const __m512i green =
+        _mm512_add_epi16(_mm512_add_epi16(gProducts, _mm512_shuffle_epi8(gProducts, swapped)),
+                         _mm512_set1_epi16(static_cast<short>(128 * 25 + 128 * 52 - 1192)));
+    const __m512i r = _mm512_srai_epi16(_mm512_add_epi16(y2, red), 6);
+    const __m512i g = _mm512_srai_epi16(_mm512_add_epi16(y2, green), 6);
+    const __m512i b = _mm512_srai_epi16(_mm512_adds_epi16(y2, blue), 6);
+    // Per 128-bit lane: blue and green bytes interleaved, then red doubled as the pixels' upper words.
+    const __m512i bgBytes = _mm512_packus_epi16(b, g);
+    const __m512i bg =
+        _mm512_shuffle_epi8(bgBytes, _mm512_set4_epi32(0x0F070E06, 0x0D050C04, 0x0B030A02, 0x09010800));
+    const __m512i rBytes = _mm512_packus_epi16(r, r);
+    const __m512i rr = _mm512_unpacklo_epi8(rBytes, rBytes);
+    const __m512i low = _mm512_unpacklo_epi16(bg, rr), high = _mm512_unpackhi_epi16(bg, rr);
     // The unpacks work within 128-bit lanes; these put the pixels of lane k's halves back in order.
     const __m512i first = _mm512_set_epi64(11, 10, 3, 2, 9, 8, 1, 0);
     const __m512i second = _mm512_set_epi64(15, 14, 7, 6, 13, 12, 5, 4);
     // Bytes 0, 1 and 2 of every pixel: the fourth is never written.
     const __mmask64 colour = 0x7777777777777777ull;
-    const __m512i y = _mm512_and_si512(_mm512_loadu_si512(yr + 2 * j), lowBytes);
-    __m512i u = _mm512_and_si512(_mm512_loadu_si512(ur + 2 * j), lowWordBytes);
-    __m512i v = _mm512_and_si512(_mm512_loadu_si512(vr + 2 * j), lowWordBytes);
-    // Each lane's other bytes are zero, so a byte shift of the 128-bit lanes moves the sample alone.
-    u = _mm512_or_si512(u, _mm512_bslli_epi128(u, 2));
-    v = _mm512_or_si512(v, _mm512_bslli_epi128(v, 2));
-    __m512i r, g, b;
-    Rgb32(y, u, v, r, g, b);
-    const __m512i bg = _mm512_or_si512(b, _mm512_slli_epi16(g, 8));
-    const __m512i low = _mm512_unpacklo_epi16(bg, r), high = _mm512_unpackhi_epi16(bg, r);
     _mm512_mask_storeu_epi8(o + 4 * j, colour, _mm512_permutex2var_epi64(low, first, high));
     _mm512_mask_storeu_epi8(o + 4 * j + 64, colour, _mm512_permutex2var_epi64(low, second, high));
 }
 
-COREKIT_AVX512 LONG PackedToBgrxAvx512(const unsigned char* yr, const unsigned char* ur,
-                                       const unsigned char* vr, unsigned char* o, LONG width)
+template <int YByte, bool VFirst>
+COREKIT_AVX512 LONG PackedToBgrx512(const unsigned char* row, unsigned char* o, LONG width)
 {
-    // 64-byte loads from up to 3 bytes into a group stay inside the row while j + 34 <= width.
+    // 64-byte loads stay inside the row while j + 34 <= width, leaving the last group to the caller.
     LONG j = 0;
     for (; j + 34 <= width; j += 32)
-        PackedToBgrx32(yr, ur, vr, o, j);
+        PackedToBgrx32<YByte, VFirst>(row, o, j);
     // The rest but the last pair in one more step from as far on as the loads may start: the pixels it
     // writes again get the same bytes.
     if (j > 0 && j < width - 2)
     {
         j = (width - 34) & ~1;
-        PackedToBgrx32(yr, ur, vr, o, j);
+        PackedToBgrx32<YByte, VFirst>(row, o, j);
         j += 32;
     }
+    return j;
+}
+
+COREKIT_AVX512 LONG PackedToBgrxAvx512(const unsigned char* yr, const unsigned char* ur,
+                                       const unsigned char* vr, unsigned char* o, LONG width)
+{
+    // The group starts at the first of its samples; Y first (YUY2, YVYU) or second (UYVY).
+    const unsigned char* row = std::min(yr, ur);
+    LONG j;
+    if (yr != row)
+        j = vr < ur ? PackedToBgrx512<1, true>(row, o, width) : PackedToBgrx512<1, false>(row, o, width);
+    else
+        j = vr < ur ? PackedToBgrx512<0, true>(row, o, width) : PackedToBgrx512<0, false>(row, o, width);
     return j + PackedToBgrxAvx2(yr + 2 * j, ur + 2 * j, vr + 2 * j, o + 4 * j, width - j);
 }
 

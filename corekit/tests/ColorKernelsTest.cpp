@@ -40,7 +40,8 @@ TEST_F(ColorKernels, OnlyTheSetsTheProcessorRunsCanBeSelected)
     }
 }
 
-// Every Y at both positions of a pair, with every U and V: the bytes of the formulas, byte 3 kept.
+// Every Y at both positions of a pair with every U and V, pairs of a row differing, in each byte order of
+// packed 4:2:2: the bytes of the formulas, byte 3 kept, nothing written past what the kernel reports.
 TEST_F(ColorKernels, PackedToBgrxGivesTheFormulasForEveryYuv)
 {
     using TKernel =
@@ -51,44 +52,55 @@ TEST_F(ColorKernels, PackedToBgrxGivesTheFormulasForEveryYuv)
         UColorKernels::Select(set);
         kernels.push_back(UColorKernels::sPackedToBgrx);
     }
+    const struct
+    {
+        const char* name;
+        int y, u, v; // byte positions in the group; the second Y is y + 2
+    } layouts[] = {{"YUY2", 0, 1, 3}, {"UYVY", 1, 0, 2}, {"YVYU", 0, 3, 1}};
     const LONG width = 512;
     std::vector<unsigned char> row(2 * width), expected(4 * width), out(4 * width);
-    for (int u = 0; u < 256; u++)
-        for (int v = 0; v < 256; v++)
-        {
-            for (LONG k = 0; k < width / 2; k++)
+    for (const auto& layout : layouts)
+        for (int u = 0; u < 256; u++)
+            for (int v = 0; v < 256; v++)
             {
-                const unsigned char y0 = static_cast<unsigned char>(k),
-                                    y1 = static_cast<unsigned char>(255 - k);
-                const unsigned char pair[4] = {y0, static_cast<unsigned char>(u), y1,
-                                               static_cast<unsigned char>(v)};
-                std::memcpy(&row[4 * k], pair, 4);
-                for (int i = 0; i < 2; i++)
+                for (LONG k = 0; k < width / 2; k++)
                 {
-                    unsigned char* e = &expected[8 * k + 4 * i];
-                    const unsigned char y = i ? y1 : y0;
-                    e[0] = UColorSpace::YCbCrtoB(y, pair[1], pair[3]);
-                    e[1] = UColorSpace::YCbCrtoG(y, pair[1], pair[3]);
-                    e[2] = UColorSpace::YCbCrtoR(y, pair[1], pair[3]);
-                    e[3] = static_cast<unsigned char>(k * 7 + i + u);
+                    // Pair k: Y k and 255 - k, U and V moving on with k so that each covers every value.
+                    const auto y0 = static_cast<unsigned char>(k), y1 = static_cast<unsigned char>(255 - k);
+                    const auto cu = static_cast<unsigned char>(u + 3 * k),
+                               cv = static_cast<unsigned char>(v + k);
+                    unsigned char* group = &row[4 * k];
+                    group[layout.y] = y0;
+                    group[layout.y + 2] = y1;
+                    group[layout.u] = cu;
+                    group[layout.v] = cv;
+                    for (int i = 0; i < 2; i++)
+                    {
+                        unsigned char* e = &expected[8 * k + 4 * i];
+                        const unsigned char y = i ? y1 : y0;
+                        e[0] = UColorSpace::YCbCrtoB(y, cu, cv);
+                        e[1] = UColorSpace::YCbCrtoG(y, cu, cv);
+                        e[2] = UColorSpace::YCbCrtoR(y, cu, cv);
+                        e[3] = static_cast<unsigned char>(k * 7 + i + u);
+                    }
+                }
+                for (size_t s = 0; s < kernels.size(); s++)
+                {
+                    for (LONG j = 0; j < width; j++)
+                    {
+                        std::memset(&out[4 * j], 0xA5, 3);
+                        out[4 * j + 3] = expected[4 * j + 3];
+                    }
+                    const LONG done =
+                        kernels[s](&row[layout.y], &row[layout.u], &row[layout.v], out.data(), width);
+                    // The kernels leave the caller no more than their last steps.
+                    ASSERT_TRUE(done % 2 == 0 && done <= width && done >= width - 40) << done;
+                    ASSERT_EQ(std::memcmp(out.data(), expected.data(), 4 * static_cast<size_t>(done)), 0)
+                        << layout.name << ", set " << mSets[s] << ", U " << u << ", V " << v;
+                    for (LONG j = done; j < width; j++)
+                        ASSERT_EQ(out[4 * j], 0xA5) << "written past what it reports";
                 }
             }
-            for (size_t s = 0; s < kernels.size(); s++)
-            {
-                for (LONG j = 0; j < width; j++)
-                {
-                    std::memset(&out[4 * j], 0xA5, 3);
-                    out[4 * j + 3] = expected[4 * j + 3];
-                }
-                const LONG done = kernels[s](&row[0], &row[1], &row[3], out.data(), width);
-                // The kernels leave the caller no more than their last steps.
-                ASSERT_TRUE(done % 2 == 0 && done <= width && done >= width - 40) << done;
-                ASSERT_EQ(std::memcmp(out.data(), expected.data(), 4 * static_cast<size_t>(done)), 0)
-                    << "set " << mSets[s] << ", U " << u << ", V " << v;
-                for (LONG j = done; j < width; j++)
-                    ASSERT_EQ(out[4 * j], 0xA5) << "written past what it reports";
-            }
-        }
 }
 
 // Every red, green and blue, with noise in the ignored fourth byte.
