@@ -3,6 +3,7 @@
 #include "corekit/ColorVectors.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -40,6 +41,44 @@ namespace
         cb[j] = static_cast<unsigned char>(static_cast<uint16_t>(112 * b - 38 * r - 74 * g + 32768) >> 8);
         cr[j] = static_cast<unsigned char>(static_cast<uint16_t>(112 * r - 94 * g - 18 * b + 32768) >> 8);
     }
+}
+
+// Y of each pixel of a pair, U and V of its first, into the group's bytes.
+template <int YO, int UO, int VO>
+[[gnu::always_inline]] inline void BgrxToPacked422Rows(const unsigned char* __restrict pixels,
+                                                       unsigned char* __restrict out, LONG pairs)
+{
+    for (LONG k = 0; k < pairs; k++)
+    {
+        uint32_t p0, p1;
+        std::memcpy(&p0, pixels + 8 * k, 4);
+        std::memcpy(&p1, pixels + 8 * k + 4, 4);
+        const uint16_t b0 = p0 & 0xFF, g0 = (p0 >> 8) & 0xFF, r0 = (p0 >> 16) & 0xFF;
+        const uint16_t b1 = p1 & 0xFF, g1 = (p1 >> 8) & 0xFF, r1 = (p1 >> 16) & 0xFF;
+        const uint32_t y0 = static_cast<uint16_t>(66 * r0 + 129 * g0 + 25 * b0 + 4096) >> 8;
+        const uint32_t y1 = static_cast<uint16_t>(66 * r1 + 129 * g1 + 25 * b1 + 4096) >> 8;
+        const uint32_t cb = static_cast<uint16_t>(112 * b0 - 38 * r0 - 74 * g0 + 32768) >> 8;
+        const uint32_t cr = static_cast<uint16_t>(112 * r0 - 94 * g0 - 18 * b0 + 32768) >> 8;
+        const uint32_t group = y0 << (8 * YO) | y1 << (8 * (YO + 2)) | cb << (8 * UO) | cr << (8 * VO);
+        std::memcpy(out + 4 * k, &group, 4);
+    }
+}
+
+// The three byte orders of packed 4:2:2; any other goes the way of YUY2's.
+[[gnu::always_inline]] inline void BgrxToPacked422Of(const unsigned char* pixels, unsigned char* out,
+                                                     LONG pairs, int y, int u, int v)
+{
+    if (y == 1 && u == 0 && v == 2)
+        BgrxToPacked422Rows<1, 0, 2>(pixels, out, pairs);
+    else if (y == 0 && u == 3 && v == 1)
+        BgrxToPacked422Rows<0, 3, 1>(pixels, out, pairs);
+    else
+        BgrxToPacked422Rows<0, 1, 3>(pixels, out, pairs);
+}
+
+void BgrxToPacked422Base(const unsigned char* pixels, unsigned char* out, LONG pairs, int y, int u, int v)
+{
+    BgrxToPacked422Of(pixels, out, pairs, y, u, v);
 }
 
 void BgrxToYBase(const uint32_t* pixels, unsigned char* y, LONG count)
@@ -93,6 +132,7 @@ LONG PackedToBgrxBase(const unsigned char* yr, const unsigned char* ur, const un
 #if defined(__x86_64__)
 #define COREKIT_AVX2 __attribute__((target("avx2")))
 #define COREKIT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+#define COREKIT_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
 
 COREKIT_AVX2 inline __m256i Channel16(__m256i halfSum)
 {
@@ -265,6 +305,58 @@ COREKIT_AVX512 void BgrxToCbCrAvx512(const uint32_t* pixels, unsigned char* cb, 
 {
     BgrxToCbCrRows(pixels, cb, cr, count);
 }
+COREKIT_AVX2 void BgrxToPacked422Avx2(const unsigned char* pixels, unsigned char* out, LONG pairs, int y,
+                                      int u, int v)
+{
+    BgrxToPacked422Of(pixels, out, pairs, y, u, v);
+}
+
+COREKIT_AVX512 void BgrxToPacked422Avx512(const unsigned char* pixels, unsigned char* out, LONG pairs, int y,
+                                          int u, int v)
+{
+    BgrxToPacked422Of(pixels, out, pairs, y, u, v);
+}
+
+COREKIT_AVX2 void PickBytesAvx2(const unsigned char* source, const LONG* bases, const unsigned char* indices,
+                                LONG blocks, unsigned char* out)
+{
+    for (LONG b = 0; b < blocks; b++)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + bases[b]));
+        const __m128i picks = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + 16 * b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * b), _mm_shuffle_epi8(bytes, picks));
+    }
+}
+
+COREKIT_AVX512_VBMI void PickBytesAvx512(const unsigned char* source, const LONG* bases,
+                                         const unsigned char* indices, LONG blocks, unsigned char* out)
+{
+    for (LONG b = 0; b < blocks; b++)
+    {
+        const __m512i bytes = _mm512_loadu_si512(source + bases[b]);
+        const __m512i picks = _mm512_loadu_si512(indices + 64 * b);
+        _mm512_storeu_si512(out + 64 * b, _mm512_maskz_permutexvar_epi8(~0ull, picks, bytes));
+    }
+}
+
+COREKIT_AVX512_VBMI void PickPlanesAvx512(const unsigned char* const* sources, const LONG* bases,
+                                          const uint64_t* masks, const unsigned char* indices, LONG blocks,
+                                          unsigned char* out)
+{
+    for (LONG b = 0; b < blocks; b++)
+    {
+        const __m512i picks = _mm512_loadu_si512(indices + 64 * b);
+        __m512i bytes = _mm512_setzero_si512();
+        for (int s = 0; s < 3; s++)
+        {
+            const unsigned char* window = sources[s] + bases[3 * b + s];
+            bytes = _mm512_or_si512(bytes, _mm512_maskz_permutex2var_epi8(masks[3 * b + s],
+                                                                          _mm512_loadu_si512(window), picks,
+                                                                          _mm512_loadu_si512(window + 64)));
+        }
+        _mm512_storeu_si512(out + 64 * b, bytes);
+    }
+}
 #endif
 } // namespace
 
@@ -273,6 +365,13 @@ LONG(*UColorKernels::sPackedToBgrx)
 (const unsigned char*, const unsigned char*, const unsigned char*, unsigned char*, LONG) = PackedToBgrxBase;
 void (*UColorKernels::sBgrxToY)(const uint32_t*, unsigned char*, LONG) = BgrxToYBase;
 void (*UColorKernels::sBgrxToCbCr)(const uint32_t*, unsigned char*, unsigned char*, LONG) = BgrxToCbCrBase;
+void (*UColorKernels::sBgrxToPacked422)(const unsigned char*, unsigned char*, LONG, int, int,
+                                        int) = BgrxToPacked422Base;
+void (*UColorKernels::sPickBytes)(const unsigned char*, const LONG*, const unsigned char*, LONG,
+                                  unsigned char*) = nullptr;
+LONG UColorKernels::sPickBlock = 0;
+void (*UColorKernels::sPickPlanes)(const unsigned char* const*, const LONG*, const uint64_t*,
+                                   const unsigned char*, LONG, unsigned char*) = nullptr;
 EInstructionSet UColorKernels::sSelected = InstructionSetBase;
 
 void UColorKernels::Initialize()
@@ -285,7 +384,7 @@ EInstructionSet UColorKernels::GetSupported()
 #if defined(__x86_64__)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vl"))
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi"))
         return InstructionSetAvx512;
     if (__builtin_cpu_supports("avx2"))
         return InstructionSetAvx2;
@@ -304,17 +403,29 @@ bool UColorKernels::Select(EInstructionSet set)
             sPackedToBgrx = PackedToBgrxAvx512;
             sBgrxToY = BgrxToYAvx512;
             sBgrxToCbCr = BgrxToCbCrAvx512;
+            sBgrxToPacked422 = BgrxToPacked422Avx512;
+            sPickBytes = PickBytesAvx512;
+            sPickBlock = 64;
+            sPickPlanes = PickPlanesAvx512;
             break;
         case InstructionSetAvx2:
             sPackedToBgrx = PackedToBgrxAvx2;
             sBgrxToY = BgrxToYAvx2;
             sBgrxToCbCr = BgrxToCbCrAvx2;
+            sBgrxToPacked422 = BgrxToPacked422Avx2;
+            sPickBytes = PickBytesAvx2;
+            sPickBlock = 16;
+            sPickPlanes = nullptr;
             break;
 #endif
         default:
             sPackedToBgrx = PackedToBgrxBase;
             sBgrxToY = BgrxToYBase;
             sBgrxToCbCr = BgrxToCbCrBase;
+            sBgrxToPacked422 = BgrxToPacked422Base;
+            sPickBytes = nullptr;
+            sPickBlock = 0;
+            sPickPlanes = nullptr;
             break;
     }
     sSelected = set;

@@ -10,7 +10,7 @@ enum EInstructionSet
 {
     InstructionSetBase,   // x86-64's own SSE2, or plain code elsewhere
     InstructionSetAvx2,   // AVX2
-    InstructionSetAvx512, // AVX-512 F, BW and VL
+    InstructionSetAvx512, // AVX-512 F, BW, VL and VBMI
 };
 
 // The row kernels of the scalers' hot loops, one set per instruction set, chosen once when corekit
@@ -35,7 +35,23 @@ public:
     static void (*sBgrxToY)(const uint32_t* pixels, unsigned char* y, LONG count);
     // RGBtoCb and RGBtoCr of count pixel words.
     static void (*sBgrxToCbCr)(const uint32_t* pixels, unsigned char* cb, unsigned char* cr, LONG count);
+    // Pairs of 4-byte pixels (blue, green, red in bytes 0, 1, 2) into packed 4:2:2 groups with Y at byte
+    // y and y + 2, U at byte u and V at byte v, the chroma from the pair's first pixel.
+    static void (*sBgrxToPacked422)(const unsigned char* pixels, unsigned char* out, LONG pairs, int y, int u,
+                                    int v);
+    // Bytes picked from a row: block b of GetPickBlock () bytes is source[bases[b] + indices[k]] for its k;
+    // every index below the block size. Sets without it have a block size of 0.
+    static LONG GetPickBlock() { return sPickBlock; }
+    static void (*sPickBytes)(const unsigned char* source, const LONG* bases, const unsigned char* indices,
+                              LONG blocks, unsigned char* out);
+
+    // Bytes gathered from three rows in blocks of 64: byte k of block b comes from the source whose mask
+    // masks[3 b + s] has bit k, at sources[s] + bases[3 b + s] + indices[64 b + k], every index below 128.
+    // Null in sets without it.
+    static void (*sPickPlanes)(const unsigned char* const* sources, const LONG* bases, const uint64_t* masks,
+                               const unsigned char* indices, LONG blocks, unsigned char* out);
 
 private:
     static EInstructionSet sSelected;
+    static LONG sPickBlock;
 };

@@ -144,6 +144,11 @@ void Rows422Direct(const Reader& read, const unsigned char* in, const LONG* yy, 
             continue;
         }
         const unsigned char* __restrict p = in + yy[i];
+        if constexpr (Pixel == 4 && std::is_same_v<Reader, SRgbReader<2, 1, 0>>)
+        {
+            UColorKernels::sBgrxToPacked422(p, o, pairs, YO, UO, VO);
+            continue;
+        }
         for (LONG k = 0; k < pairs; k++)
         {
             unsigned char r, g, b, r1, g1, b1;

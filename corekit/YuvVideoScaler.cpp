@@ -157,11 +157,197 @@ void CYuvVideoScaler::CopyRows()
     }
 }
 
+bool CYuvVideoScaler::PickRows()
+{
+    const LONG block = UColorKernels::GetPickBlock();
+    const LONG w = mOutputWidth, h = mOutputHeight, pairs = w / 2, bytes = 4 * pairs;
+    switch (mInputColor)
+    {
+        case ColorAyuv:
+        case ColorUyvy:
+        case ColorYuy2:
+        case ColorYvyu:
+            break;
+        default:
+            return false;
+    }
+    if (block == 0 || mChromaGrey || bytes < block)
+    {
+        return false;
+    }
+    const LONG* yx = mYPlane.x.GetMap();
+    const LONG* yy = mYPlane.y.GetMap();
+    const LONG* ux = mUPlane.x.GetMap();
+    const LONG* uy = mUPlane.y.GetMap();
+    const LONG* vx = mVPlane.x.GetMap();
+    const LONG* vy = mVPlane.y.GetMap();
+    if (!yx || !yy || !ux || !uy || !vx || !vy)
+    {
+        return false;
+    }
+    // One row of the input serves all three samples of an output row.
+    for (LONG i = 0; i < h; i++)
+    {
+        if (uy[i] != yy[i] || vy[i] != yy[i])
+        {
+            return false;
+        }
+    }
+    const SPlaneStarts in =
+        InputStarts(*this, false, mInputYOffset, mInputUOffset, mInputVOffset, nullptr, nullptr);
+    // Offsets from the row's Y start; the row's bytes run from `first` to `end`.
+    const LONG uAt = static_cast<LONG>(in.u - in.y), vAt = static_cast<LONG>(in.v - in.y);
+    const LONG first = -static_cast<LONG>(mInputYOffset);
+    const LONG end = first + UColorSpace::GetLineSize(mInputColor, mInputWidth);
+    mPickOffsets.resize(static_cast<size_t>(bytes));
+    for (LONG j = 0; j < pairs; j++)
+    {
+        LONG* o = &mPickOffsets[static_cast<size_t>(4 * j)];
+        o[mOutputYOffset] = yx[2 * j];
+        o[mOutputYOffset + 2] = yx[2 * j + 1];
+        o[mOutputUOffset] = uAt + ux[j];
+        o[mOutputVOffset] = vAt + vx[j];
+    }
+    const LONG blocks = bytes / block;
+    mPickBases.resize(static_cast<size_t>(blocks));
+    mPickIndices.resize(static_cast<size_t>(blocks * block));
+    for (LONG b = 0; b < blocks; b++)
+    {
+        const LONG* o = &mPickOffsets[static_cast<size_t>(b * block)];
+        const LONG low = *std::min_element(o, o + block), high = *std::max_element(o, o + block);
+        // The block's load starts at its lowest byte, or earlier where it would pass the row's end.
+        const LONG base = std::min(low, end - block);
+        if (base < first || high - base >= block)
+        {
+            return false;
+        }
+        mPickBases[static_cast<size_t>(b)] = base;
+        for (LONG k = 0; k < block; k++)
+        {
+            mPickIndices[static_cast<size_t>(b * block + k)] = static_cast<unsigned char>(o[k] - base);
+        }
+    }
+    unsigned char* outY = GetOutputYDataStart();
+    const LONG yLine = GetOutputYLineSize();
+    for (LONG i = 0; i < h; i++)
+    {
+        unsigned char* o = outY + static_cast<ptrdiff_t>(i) * yLine;
+        if (i > 0 && yy[i] == yy[i - 1])
+        {
+            std::memcpy(o, o - yLine, static_cast<size_t>(bytes));
+            continue;
+        }
+        const unsigned char* row = in.y + yy[i];
+        UColorKernels::sPickBytes(row, mPickBases.data(), mPickIndices.data(), blocks, o);
+        for (LONG k = blocks * block; k < bytes; k++)
+        {
+            o[k] = row[mPickOffsets[static_cast<size_t>(k)]];
+        }
+    }
+    return true;
+}
+
+bool CYuvVideoScaler::PickPlanes()
+{
+    const LONG w = mOutputWidth, h = mOutputHeight, pairs = w / 2, bytes = 4 * pairs, blocks = bytes / 64;
+    if (!UColorKernels::sPickPlanes || mChromaGrey || blocks == 0 ||
+        (mInputColor != ColorIyuv && mInputColor != ColorYv12))
+    {
+        return false;
+    }
+    const LONG* yx = mYPlane.x.GetMap();
+    const LONG* yy = mYPlane.y.GetMap();
+    const LONG* ux = mUPlane.x.GetMap();
+    const LONG* uy = mUPlane.y.GetMap();
+    const LONG* vx = mVPlane.x.GetMap();
+    const LONG* vy = mVPlane.y.GetMap();
+    if (!yx || !yy || !ux || !uy || !vx || !vy)
+    {
+        return false;
+    }
+    // Per output byte its plane and its offset in that plane's row.
+    mPickOffsets.resize(static_cast<size_t>(bytes));
+    std::vector<unsigned char>& planes = mPickPlanes;
+    planes.assign(static_cast<size_t>(bytes), 0);
+    for (LONG j = 0; j < pairs; j++)
+    {
+        const size_t at = static_cast<size_t>(4 * j);
+        mPickOffsets[at + mOutputYOffset] = yx[2 * j];
+        mPickOffsets[at + mOutputYOffset + 2] = yx[2 * j + 1];
+        mPickOffsets[at + mOutputUOffset] = ux[j];
+        mPickOffsets[at + mOutputVOffset] = vx[j];
+        planes[at + mOutputUOffset] = 1;
+        planes[at + mOutputVOffset] = 2;
+    }
+    const LONG rowBytes[3] = {mInputWidth, GetInputUWidth(), GetInputVWidth()};
+    mPickBases.resize(static_cast<size_t>(3 * blocks));
+    mPickMasks.assign(static_cast<size_t>(3 * blocks), 0);
+    std::vector<unsigned char>& indices = mPickIndices;
+    indices.resize(static_cast<size_t>(bytes));
+    for (LONG b = 0; b < blocks; b++)
+    {
+        for (int s = 0; s < 3; s++)
+        {
+            LONG low = 0, high = -1;
+            for (LONG k = 64 * b; k < 64 * b + 64; k++)
+            {
+                if (planes[static_cast<size_t>(k)] != s)
+                    continue;
+                const LONG o = mPickOffsets[static_cast<size_t>(k)];
+                low = high < low ? o : std::min(low, o);
+                high = std::max(high, o);
+            }
+            // A 128-byte window from the lowest byte, or earlier where it would pass the row's end. Every
+            // block holds bytes of all three planes.
+            const LONG base = std::min(low, rowBytes[s] - 128);
+            if (high < low || base < 0 || high - base >= 128)
+            {
+                return false;
+            }
+            mPickBases[static_cast<size_t>(3 * b + s)] = base;
+            for (LONG k = 64 * b; k < 64 * b + 64; k++)
+            {
+                if (planes[static_cast<size_t>(k)] != s)
+                    continue;
+                mPickMasks[static_cast<size_t>(3 * b + s)] |= uint64_t(1) << (k - 64 * b);
+                indices[static_cast<size_t>(k)] =
+                    static_cast<unsigned char>(mPickOffsets[static_cast<size_t>(k)] - base);
+            }
+        }
+    }
+    const SPlaneStarts in =
+        InputStarts(*this, false, mInputYOffset, mInputUOffset, mInputVOffset, nullptr, nullptr);
+    unsigned char* outY = GetOutputYDataStart();
+    const LONG yLine = GetOutputYLineSize();
+    for (LONG i = 0; i < h; i++)
+    {
+        unsigned char* o = outY + static_cast<ptrdiff_t>(i) * yLine;
+        if (i > 0 && yy[i] == yy[i - 1] && uy[i] == uy[i - 1] && vy[i] == vy[i - 1])
+        {
+            std::memcpy(o, o - yLine, static_cast<size_t>(bytes));
+            continue;
+        }
+        const unsigned char* const rows[3] = {in.y + yy[i], in.u + uy[i], in.v + vy[i]};
+        UColorKernels::sPickPlanes(rows, mPickBases.data(), mPickMasks.data(), indices.data(), blocks, o);
+        for (LONG k = 64 * blocks; k < bytes; k++)
+        {
+            o[k] = rows[planes[static_cast<size_t>(k)]][mPickOffsets[static_cast<size_t>(k)]];
+        }
+    }
+    return true;
+}
+
 void CYuvVideoScaler::ColorScaleSelf()
 {
     if (CanCopyRows())
     {
         CopyRows();
+        return;
+    }
+    const bool packedOutput =
+        mOutputColor == ColorUyvy || mOutputColor == ColorYuy2 || mOutputColor == ColorYvyu;
+    if (packedOutput && (PickRows() || PickPlanes()))
+    {
         return;
     }
     ScaleRows<false>();

@@ -2,6 +2,7 @@
 
 #include "corekit/VideoScaler.h"
 
+#include <cstdint>
 #include <vector>
 
 // YUV to YUV: each Y, U and V sample copied from the mapped sample of the same input plane, chroma
@@ -23,11 +24,22 @@ protected:
     void ScaleRows();
     bool CanCopyRows() const;
     void CopyRows();
+    // Packed input into packed 4:2:2 output by the pick kernel: each output row's bytes picked from its
+    // input row through a plan built from the maps. False, with nothing written, where the selected set
+    // has no such kernel or a block's bytes lie too far apart.
+    bool PickRows();
+    // Planar input into packed 4:2:2 output the same way, from the three planes' rows.
+    bool PickPlanes();
 
     unsigned char mInputYOffset = 0, mInputUOffset = 0, mInputVOffset = 0;
     // The chroma comes from the grey values: a luminance-only input, or chroma planes with no samples.
     bool mChromaGrey = false;
     SPlaneMaps mYPlane, mUPlane, mVPlane;
+    // The pick plan: each output byte's offset in its input row (and, from planes, which plane's), and per
+    // block its bases, indices and (from planes) masks.
+    std::vector<LONG> mPickOffsets, mPickBases;
+    std::vector<unsigned char> mPickIndices, mPickPlanes;
+    std::vector<uint64_t> mPickMasks;
 };
 
 // YUV to RGB 103 to 107. A luminance-only input, and grey-scale output, give red = green = blue =

@@ -110,17 +110,23 @@ TEST_F(ColorKernels, BgrxToYuvGivesTheFormulasForEveryRgb)
     {
         void (*y)(const uint32_t*, unsigned char*, LONG);
         void (*cbcr)(const uint32_t*, unsigned char*, unsigned char*, LONG);
+        void (*packed)(const unsigned char*, unsigned char*, LONG, int, int, int);
     };
     std::vector<SKernels> kernels;
     for (EInstructionSet set : mSets)
     {
         UColorKernels::Select(set);
-        kernels.push_back({UColorKernels::sBgrxToY, UColorKernels::sBgrxToCbCr});
+        kernels.push_back(
+            {UColorKernels::sBgrxToY, UColorKernels::sBgrxToCbCr, UColorKernels::sBgrxToPacked422});
     }
+    // Packed 4:2:2 in the three byte orders: Y, U, V positions.
+    const int layouts[3][3] = {{0, 1, 3}, {1, 0, 2}, {0, 3, 1}};
+
     // 256 blues and a few more, so that every set also ends on a partial step.
     const LONG count = 263;
     std::vector<uint32_t> words(count);
     std::vector<unsigned char> ey(count), ecb(count), ecr(count), y(count), cb(count), cr(count);
+    std::vector<unsigned char> groups(2 * count), expectedGroups(2 * count);
     for (uint32_t r = 0; r < 256; r++)
         for (uint32_t g = 0; g < 256; g++)
         {
@@ -140,6 +146,20 @@ TEST_F(ColorKernels, BgrxToYuvGivesTheFormulasForEveryRgb)
                 kernels[s].cbcr(words.data(), cb.data(), cr.data(), count);
                 ASSERT_TRUE(y == ey && cb == ecb && cr == ecr)
                     << "set " << mSets[s] << ", red " << r << ", green " << g;
+                const int* layout = layouts[(r + g) % 3];
+                for (LONG k = 0; k < count / 2; k++)
+                {
+                    unsigned char* e = &expectedGroups[4 * static_cast<size_t>(k)];
+                    e[layout[0]] = ey[2 * k];
+                    e[layout[0] + 2] = ey[2 * k + 1];
+                    e[layout[1]] = ecb[2 * k];
+                    e[layout[2]] = ecr[2 * k];
+                }
+                kernels[s].packed(reinterpret_cast<const unsigned char*>(words.data()), groups.data(),
+                                  count / 2, layout[0], layout[1], layout[2]);
+                ASSERT_EQ(
+                    std::memcmp(groups.data(), expectedGroups.data(), 4 * static_cast<size_t>(count / 2)), 0)
+                    << "packed, set " << mSets[s] << ", red " << r << ", green " << g;
             }
         }
 }
@@ -162,8 +182,11 @@ TEST_F(ColorKernels, EverySetConvertsFramesLikeTheBaseSet)
     const struct
     {
         EColorFormat in, out;
-    } pairs[] = {{ColorYuy2, ColorRgb32}, {ColorUyvy, ColorRgb32}, {ColorYvyu, ColorRgb32},
-                 {ColorRgb24, ColorYv12}, {ColorRgb32, ColorIyuv}, {ColorRgba32, ColorYv12}};
+    } pairs[] = {{ColorYuy2, ColorRgb32}, {ColorUyvy, ColorRgb32},  {ColorYvyu, ColorRgb32},
+                 {ColorRgb24, ColorYv12}, {ColorRgb32, ColorIyuv},  {ColorRgba32, ColorYv12},
+                 {ColorRgb32, ColorYuy2}, {ColorRgba32, ColorUyvy}, {ColorRgb32, ColorYvyu},
+                 {ColorYuy2, ColorYuy2},  {ColorUyvy, ColorYuy2},   {ColorYvyu, ColorUyvy},
+                 {ColorAyuv, ColorYvyu},  {ColorYv12, ColorYuy2},   {ColorIyuv, ColorUyvy}};
     const struct
     {
         unsigned short iw, ih, ow, oh;
