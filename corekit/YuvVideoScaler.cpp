@@ -157,6 +157,19 @@ void CYuvVideoScaler::CopyRows()
     }
 }
 
+namespace
+{
+struct SPickMaps
+{
+    const LONG *yx, *yy, *ux, *uy, *vx, *vy;
+};
+
+SPickMaps PickMapsOf(const SPlaneMaps& y, const SPlaneMaps& u, const SPlaneMaps& v)
+{
+    return {y.x.GetMap(), y.y.GetMap(), u.x.GetMap(), u.y.GetMap(), v.x.GetMap(), v.y.GetMap()};
+}
+} // namespace
+
 bool CYuvVideoScaler::PickRows()
 {
     const LONG block = UColorKernels::GetPickBlock();
@@ -175,16 +188,12 @@ bool CYuvVideoScaler::PickRows()
     {
         return false;
     }
-    const LONG* yx = mYPlane.x.GetMap();
-    const LONG* yy = mYPlane.y.GetMap();
-    const LONG* ux = mUPlane.x.GetMap();
-    const LONG* uy = mUPlane.y.GetMap();
-    const LONG* vx = mVPlane.x.GetMap();
-    const LONG* vy = mVPlane.y.GetMap();
-    if (!yx || !yy || !ux || !uy || !vx || !vy)
+    const SPickMaps m = PickMapsOf(mYPlane, mUPlane, mVPlane);
+    if (!m.yx || !m.yy || !m.ux || !m.uy || !m.vx || !m.vy)
     {
         return false;
     }
+    const LONG *yx = m.yx, *yy = m.yy, *ux = m.ux, *uy = m.uy, *vx = m.vx, *vy = m.vy;
     // One row of the input serves all three samples of an output row.
     for (LONG i = 0; i < h; i++)
     {
@@ -255,16 +264,12 @@ bool CYuvVideoScaler::PickPlanes()
     {
         return false;
     }
-    const LONG* yx = mYPlane.x.GetMap();
-    const LONG* yy = mYPlane.y.GetMap();
-    const LONG* ux = mUPlane.x.GetMap();
-    const LONG* uy = mUPlane.y.GetMap();
-    const LONG* vx = mVPlane.x.GetMap();
-    const LONG* vy = mVPlane.y.GetMap();
-    if (!yx || !yy || !ux || !uy || !vx || !vy)
+    const SPickMaps m = PickMapsOf(mYPlane, mUPlane, mVPlane);
+    if (!m.yx || !m.yy || !m.ux || !m.uy || !m.vx || !m.vy)
     {
         return false;
     }
+    const LONG *yx = m.yx, *yy = m.yy, *ux = m.ux, *uy = m.uy, *vx = m.vx, *vy = m.vy;
     // Per output byte its plane and its offset in that plane's row.
     mPickOffsets.resize(static_cast<size_t>(bytes));
     std::vector<unsigned char>& planes = mPickPlanes;
