@@ -33,6 +33,8 @@ public:
     CFilterPin* GetAudioPin() override;
     bool ConnectFilters() override;
     void DisconnectFilters() override;
+    // The device's filter, once made.
+    CAudioCapture* GetAudioCapture() const { return mAudioCapture; }
 
 protected:
     CAudioCapture* mAudioCapture = nullptr;

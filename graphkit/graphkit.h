@@ -4,6 +4,7 @@
 
 #include "graphkit/AudioFileHandler.h"
 #include "graphkit/AudioOutputFilter.h"
+#include "graphkit/AudioRecordingAdministrator.h"
 #include "graphkit/AudioWriterAdministrator.h"
 #include "graphkit/CaptureInputFilters.h"
 #include "graphkit/CaptureScreenFilter.h"

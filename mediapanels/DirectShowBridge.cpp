@@ -1,11 +1,13 @@
 #include "mediapanels/DirectShowBridge.h"
 
+#include "graphkit/AudioRecordingAdministrator.h"
 #include "graphkit/AudioWriterAdministrator.h"
 #include "graphkit/FilePlaybackAdministrator.h"
 #include "graphkit/FilterUtils.h"
 #include "graphkit/ScreenCaptureAdministrator.h"
 #include "graphkit/SlideShowAdministrator.h"
 #include "graphkit/VideoWriterAdministrator.h"
+#include "mediamodel/AudioCaptureSetting2.h"
 #include "mediamodel/AudioCodec.h"
 #include "mediamodel/AudioInput.h"
 #include "mediamodel/AudioReader.h"
@@ -25,6 +27,17 @@
 #include "mediamodel/WmCodec.h"
 
 #include <algorithm>
+
+namespace
+{
+// The device and its line, into either capturing administrator.
+template <typename TAdministrator>
+void ApplySource(const CAudioSource& source, TAdministrator& administrator)
+{
+    administrator.SetAudioSource(source.GetDevice());
+    administrator.SetAudioConnector(source.GetConnector());
+}
+} // namespace
 
 // The nested calls name their base types: a video type is an audio type and a video administrator an
 // audio one, so an unqualified call would find the overload it is made from.
@@ -175,8 +188,7 @@ void UDirectShowBridge::Apply(const CScreenInput& input, CScreenCaptureAdministr
 
 void UDirectShowBridge::Apply(const CAudioSource& source, CScreenCaptureAdministrator& administrator)
 {
-    administrator.SetAudioSource(source.GetDevice());
-    administrator.SetAudioConnector(source.GetConnector());
+    ApplySource(source, administrator);
 }
 
 void UDirectShowBridge::Apply(const CScreenRecorderSetting& setting,
@@ -189,6 +201,18 @@ void UDirectShowBridge::Apply(const CScreenRecorderSetting& setting,
     administrator.SetBlockSize(UFilterUtils::GetVideoEncoderBlockSize(EVideoType(codec)));
     // The capture rate is the writer's rate: the recorder always writes the frames at the rate taken.
     administrator.SetUseInputFrameRate(true);
+}
+
+void UDirectShowBridge::Apply(const CAudioSource& source, CAudioRecordingAdministrator& administrator)
+{
+    ApplySource(source, administrator);
+}
+
+void UDirectShowBridge::Apply(const CAudioCaptureSetting2& setting,
+                              CAudioRecordingAdministrator& administrator)
+{
+    Apply(static_cast<const CAudioWriter&>(setting), static_cast<CAudioWriterAdministrator&>(administrator));
+    Apply(setting.GetAudioSource(), administrator);
 }
 
 void UDirectShowBridge::ApplySlides(const CSlideShow& show, CSlideShowHandler& slides,

@@ -9,10 +9,12 @@
 #include "mediapanels/Export.h"
 
 class CAudioBatch;
+class CAudioCaptureSetting2;
 class CAudioCodec;
 class CAudioConverterAdministrator;
 class CAudioInput;
 class CAudioReader;
+class CAudioRecordingAdministrator;
 class CAudioType;
 class CAudioWriter;
 class CAudioWriterAdministrator;
@@ -74,6 +76,10 @@ public:
     static void Apply(const CScreenInput& input, CScreenCaptureAdministrator& administrator);
     static void Apply(const CAudioSource& source, CScreenCaptureAdministrator& administrator);
     static void Apply(const CScreenRecorderSetting& setting, CScreenCaptureAdministrator& administrator);
+
+    // The sound recorder: the device and its input line; the whole job, output and source.
+    static void Apply(const CAudioSource& source, CAudioRecordingAdministrator& administrator);
+    static void Apply(const CAudioCaptureSetting2& setting, CAudioRecordingAdministrator& administrator);
 
     // Slide shows: the slides at the output's size and the sound track; written to Windows Media the slides
     // are 640 x 480, and the writer's duration is the longer of the slides' and the sound track's.

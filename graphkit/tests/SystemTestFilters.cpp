@@ -4,11 +4,15 @@
 #include "com/UnknownImpl.h"
 #include "dshow/base/BaseFilter.h"
 #include "dshow/base/BasePin.h"
+#include "dshow/base/Source.h"
 #include "dshow/base/WideText.h"
 #include "win32/Registry.h"
 
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace
@@ -143,6 +147,94 @@ private:
     std::vector<CBasePin*> mPins;
 };
 
+// The live device's output: 20 ms of a tone per sample, each delivered no sooner than a device would have
+// it, timed from the run's start.
+class CToneStream : public CSourceStream
+{
+public:
+    static constexpr STestFormat kFormat = {44100, 2, 16, 1411200};
+    static constexpr LONG kFrames = 882; // 20 ms
+
+    CToneStream(CSource* filter, HRESULT* result) : CSourceStream("tone pin", result, filter, u"Capture") {}
+
+    HRESULT GetMediaType(CMediaType* type) override
+    {
+        *type = WaveType(kFormat);
+        return S_OK;
+    }
+    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override
+    {
+        request->cBuffers = std::max<LONG>(request->cBuffers, 4);
+        request->cbBuffer = std::max<LONG>(request->cbBuffer, kFrames * 4);
+        request->cbAlign = std::max<LONG>(request->cbAlign, 1);
+        ALLOCATOR_PROPERTIES actual;
+        HRESULT hr = allocator->SetProperties(request, &actual);
+        if (FAILED(hr))
+            return hr;
+        return actual.cbBuffer < kFrames * 4 ? E_FAIL : S_OK;
+    }
+    HRESULT OnThreadStartPlay() override
+    {
+        mStarted = std::chrono::steady_clock::now();
+        mFrame = 0;
+        return S_OK;
+    }
+    HRESULT FillBuffer(IMediaSample* sample) override
+    {
+        std::this_thread::sleep_until(mStarted +
+                                      std::chrono::microseconds((mFrame + kFrames) * 1000000 / kFormat.rate));
+        BYTE* data = nullptr;
+        sample->GetPointer(&data);
+        auto* samples = reinterpret_cast<short*>(data);
+        for (LONG i = 0; i < kFrames; ++i)
+        {
+            const double t = double(mFrame + i) / kFormat.rate;
+            samples[2 * i] = samples[2 * i + 1] = short(12000 * std::sin(2 * M_PI * 440 * t));
+        }
+        sample->SetActualDataLength(kFrames * 4);
+        REFERENCE_TIME start = mFrame * UNITS / kFormat.rate;
+        mFrame += kFrames;
+        REFERENCE_TIME stop = mFrame * UNITS / kFormat.rate;
+        sample->SetTime(&start, &stop);
+        sample->SetSyncPoint(TRUE);
+        return S_OK;
+    }
+    STDMETHODIMP Notify(IBaseFilter*, Quality) override { return E_NOTIMPL; }
+
+private:
+    std::chrono::steady_clock::time_point mStarted;
+    LONGLONG mFrame = 0;
+};
+
+class CLiveDeviceFilter : public CSource
+{
+public:
+    explicit CLiveDeviceFilter(HRESULT* result)
+        : CSource("live test device", nullptr, CLSID_SystemTestLiveCapture, result)
+    {
+        new CToneStream(this, result); // joins the filter's streams
+        for (const char16_t* line : {u"Microphone", u"Line-in"})
+            mLines.push_back(new CLinePin(this, &m_cStateLock, result, line));
+    }
+    ~CLiveDeviceFilter() override
+    {
+        for (CBasePin* pin : mLines)
+            delete pin;
+    }
+    int GetPinCount() override { return CSource::GetPinCount() + int(mLines.size()); }
+    CBasePin* GetPin(int index) override
+    {
+        const int streams = CSource::GetPinCount();
+        if (index < streams)
+            return CSource::GetPin(index);
+        index -= streams;
+        return index >= 0 && size_t(index) < mLines.size() ? mLines[size_t(index)] : nullptr;
+    }
+
+private:
+    std::vector<CBasePin*> mLines;
+};
+
 class CTestFactory : public CUnknownImpl<IClassFactory>
 {
 public:
@@ -151,6 +243,15 @@ public:
     {
         if (outer)
             return CLASS_E_NOAGGREGATION;
+        if (mClass == CLSID_SystemTestLiveCapture)
+        {
+            HRESULT created = S_OK;
+            auto* live = new CLiveDeviceFilter(&created);
+            HRESULT hr = SUCCEEDED(created) ? live->NonDelegatingQueryInterface(iid, object) : created;
+            if (FAILED(hr))
+                delete live;
+            return hr;
+        }
         CTestDeviceFilter* filter = nullptr;
         if (mClass == CLSID_SystemTestCapture)
         {
@@ -179,7 +280,7 @@ private:
 HRESULT STDAPICALLTYPE TestClassObject(REFCLSID clsid, REFIID iid, LPVOID* object)
 {
     if (clsid != CLSID_SystemTestCapture && clsid != CLSID_SystemTestCodecA &&
-        clsid != CLSID_SystemTestCodecB)
+        clsid != CLSID_SystemTestCodecB && clsid != CLSID_SystemTestLiveCapture)
         return CLASS_E_CLASSNOTAVAILABLE;
     auto* factory = new CTestFactory(clsid);
     HRESULT hr = factory->QueryInterface(iid, object);

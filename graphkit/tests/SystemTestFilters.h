@@ -2,7 +2,8 @@
 
 // Devices the media system tests put into the device enumerator's categories (in the registry store of the
 // test's OSTREL_HOME), each a filter of the test's own class: an audio capture device with two input
-// lines that answer IAMAudioInputMixer, and audio codecs whose output pin lists given wave formats.
+// lines that answer IAMAudioInputMixer (also one that streams a tone), and audio codecs whose output pin
+// lists given wave formats.
 
 #include "dshow/dshow.h"
 
@@ -18,6 +19,11 @@ DEFINE_GUID(CLSID_SystemTestCodecA, 0x7B1E5D20, 0x4C3A, 0x4F61, 0x8E, 0x27, 0x1A
             0x02);
 DEFINE_GUID(CLSID_SystemTestCodecB, 0x7B1E5D20, 0x4C3A, 0x4F61, 0x8E, 0x27, 0x1A, 0x9C, 0x3B, 0x5D, 0x6E,
             0x03);
+
+// {7B1E5D20-4C3A-4F61-8E27-1A9C3B5D6E04}: a capture device that streams, in real time and without end, a
+// 440 Hz tone at 44100 Hz, 16 bits, stereo, with the two input lines of the other.
+DEFINE_GUID(CLSID_SystemTestLiveCapture, 0x7B1E5D20, 0x4C3A, 0x4F61, 0x8E, 0x27, 0x1A, 0x9C, 0x3B, 0x5D, 0x6E,
+            0x04);
 
 // A wave format a test codec lists.
 struct STestFormat

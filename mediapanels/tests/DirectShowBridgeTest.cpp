@@ -5,11 +5,13 @@
 
 #include "mediapanels/DirectShowBridge.h"
 
+#include "graphkit/AudioRecordingAdministrator.h"
 #include "graphkit/AudioWriterAdministrator.h"
 #include "graphkit/FilePlaybackAdministrator.h"
 #include "graphkit/ScreenCaptureAdministrator.h"
 #include "graphkit/SlideShowAdministrator.h"
 #include "graphkit/VideoWriterAdministrator.h"
+#include "mediamodel/AudioCaptureSetting2.h"
 #include "mediamodel/ConvertVideo.h"
 #include "mediamodel/MediaBatch.h"
 #include "mediamodel/ScreenRecorderSetting.h"
@@ -106,6 +108,17 @@ public:
     using CVideoWriterAdministrator::mFrameRate;
     using CVideoWriterAdministrator::mUseInputFrameRate;
     using CVideoWriterAdministrator::mVideoType;
+};
+
+class CAudioRecordingProbe : public CAudioRecordingAdministrator
+{
+public:
+    using CAudioRecordingAdministrator::mAudioConnector;
+    using CAudioRecordingAdministrator::mAudioSource;
+    using CAudioWriterAdministrator::mAudioType;
+    using CAudioWriterAdministrator::mContainer;
+    using CAudioWriterAdministrator::mFilePath;
+    using CAudioWriterAdministrator::mSampleRate;
 };
 
 CSlideInfo* NewSlide(const char* path)
@@ -401,6 +414,35 @@ TEST(DirectShowBridge, TheScreenRecorderCapturesAtTheWritersRateInTheEncodersBlo
         EXPECT_TRUE(task.mUseInputFrameRate);
         EXPECT_EQ(task.mFrameRate, 15);
     }
+}
+
+TEST(DirectShowBridge, TheSoundRecorderTakesTheDeviceTheLineAndTheOutput)
+{
+    CAudioCaptureSetting2 setting;
+    setting.GetAudioSource().SetDevice("USB Microphone");
+    setting.GetAudioSource().SetConnector("Line In");
+    setting.GetOutputFile().SetFilePath("/out/voice.ogg");
+    setting.GetAudioType().SetSplitterType(SplitterTypeOgg);
+    setting.GetAudioType().GetAudioCodec().SetSampleRate(48000);
+
+    CAudioRecordingProbe job;
+    UDirectShowBridge::Apply(setting, job);
+    EXPECT_STREQ(job.mAudioSource, "USB Microphone");
+    EXPECT_STREQ(job.mAudioConnector, "Line In");
+    EXPECT_STREQ(job.mFilePath, "/out/voice.ogg");
+    EXPECT_EQ(job.mContainer, SplitterTypeOgg);
+    EXPECT_EQ(job.mSampleRate, 48000u);
+
+    // The source alone touches nothing else.
+    CAudioRecordingProbe source;
+    CAudioSource other;
+    other.SetDevice("Webcam");
+    other.SetConnector("");
+    UDirectShowBridge::Apply(other, source);
+    EXPECT_STREQ(source.mAudioSource, "Webcam");
+    EXPECT_STREQ(source.mAudioConnector, "");
+    EXPECT_STREQ(source.mFilePath, "");
+    EXPECT_EQ(source.mContainer, SplitterTypeWav);
 }
 
 TEST(DirectShowBridge, ASlideShowsSlidesSizeAndSoundTrack)
