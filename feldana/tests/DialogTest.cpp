@@ -413,3 +413,24 @@ TEST(FeldanaDialog, ThePanelsFollowTheDialogsSize)
             EXPECT_EQ(InParent(aspect), aspectBefore);
         });
 }
+
+TEST(FeldanaDialog, AFileDroppedOnThePreviewIsOpenedLikeOpen)
+{
+    CProgramHome home(true);
+    const std::string clip = Clip("avi-mjpeg-pcm.avi");
+    RunProgram(
+        [&](CFeldanaDialog& dialog)
+        {
+            HWND video = ::GetDlgItem(dialog.GetPreview().m_hWnd, IDC_VIDEO_WINDOW);
+            EXPECT_TRUE(TestDropFiles(video, {clip}, 10, 10));
+            EXPECT_EQ(std::string(dialog.GetDocument().GetInputFile().GetFilePath()), clip);
+            EXPECT_EQ(dialog.GetDocument().GetVideoInput().GetVideoInfo().GetWidth(), 320);
+            EXPECT_EQ(WindowText(dialog.m_hWnd), ApplicationTitle() + " - avi-mjpeg-pcm.avi");
+#ifdef FELDANA_GRAB_FOLDER
+            std::filesystem::create_directories(FELDANA_GRAB_FOLDER);
+            TestProcessEvents(100);
+            EXPECT_TRUE(GrabWindowToPng(dialog.m_hWnd, FELDANA_GRAB_FOLDER "/feldana-main.png"));
+            EXPECT_TRUE(GrabWindowToPng(video, FELDANA_GRAB_FOLDER "/feldana-video.png"));
+#endif
+        });
+}
