@@ -8,7 +8,7 @@
 #include "uikit/Registry.h"
 #include "uikit/tests/WindowTest.h"
 
-#include "mediapanels/tests/PanelHost.h"
+#include "mediapanels/tests/PanelTest.h"
 
 #include "ui/afx/Frame.h"
 #include "ui/CommCtrl.h"

@@ -13,7 +13,7 @@
 #include "uikit/Resource.h"
 #include "uikit/tests/WindowTest.h"
 
-#include "mediapanels/tests/PanelHost.h"
+#include "mediapanels/tests/PanelTest.h"
 
 #include <gtest/gtest.h>
 

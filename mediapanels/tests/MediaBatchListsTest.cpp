@@ -9,7 +9,7 @@
 #include "mediamodel/MediaBatch.h"
 #include "uikit/DirectShow.h"
 
-#include "mediapanels/tests/PanelHost.h"
+#include "mediapanels/tests/PanelTest.h"
 #include "uikit/tests/WindowTest.h"
 
 #include "ui/CommCtrl.h"

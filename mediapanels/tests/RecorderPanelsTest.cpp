@@ -11,7 +11,7 @@
 #include "uikit/Resource.h"
 #include "uikit/tests/WindowTest.h"
 
-#include "mediapanels/tests/PanelHost.h"
+#include "mediapanels/tests/PanelTest.h"
 
 #include "ui/afx/Frame.h"
 #include "ui/TestHook.h"

@@ -6,7 +6,7 @@
 
 #include "uikit/tests/WindowTest.h"
 
-#include "mediapanels/tests/PanelHost.h"
+#include "mediapanels/tests/PanelTest.h"
 
 #include "ui/afx/Frame.h"
 #include "ui/TestHook.h"

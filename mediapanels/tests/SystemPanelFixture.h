@@ -61,29 +61,6 @@ inline HWND Item(CWnd& window, int id)
     return ::GetDlgItem(window.m_hWnd, id);
 }
 
-// A combo box's entries, and the selected one's text ("" without a selection).
-inline std::vector<std::string> Entries(HWND combo)
-{
-    std::vector<std::string> texts;
-    const int count = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i)
-    {
-        char text[256] = {};
-        ::SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        texts.emplace_back(text);
-    }
-    return texts;
-}
-
-inline std::string Selected(HWND combo)
-{
-    const int index = static_cast<int>(::SendMessage(combo, CB_GETCURSEL, 0, 0));
-    char text[256] = {};
-    if (index >= 0)
-        ::SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
 inline std::string TextOfItem(HWND window)
 {
     char text[512] = {};
@@ -145,13 +122,4 @@ inline HWND PanelWith(HWND parent, int id)
     return nullptr;
 }
 
-// Makes the panel in the host and shows it.
-template <typename T>
-T& MakeIn(CWnd* host, T& panel)
-{
-    EXPECT_TRUE(panel.CreateInWindow(host));
-    panel.ShowWindow(SW_SHOW);
-    TestProcessEvents();
-    return panel;
-}
 } // namespace paneltest
