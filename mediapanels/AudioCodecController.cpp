@@ -185,10 +185,8 @@ void CAudioCodecController::ReflectChannelCount()
     if (!mObject)
         return;
     const bool stereo = mObject->GetChannelCount() == 2;
-    if (mStereoButton)
-        mStereoButton->SetCheck(stereo ? BST_CHECKED : BST_UNCHECKED);
-    if (mMonoButton)
-        mMonoButton->SetCheck(stereo ? BST_UNCHECKED : BST_CHECKED);
+    UControllerUtils::SetCheck(mStereoButton, stereo);
+    UControllerUtils::SetCheck(mMonoButton, !stereo);
     PopulateBitsPerSampleCombo();
     ReflectBitsPerSample();
 }

@@ -48,12 +48,12 @@ void CAudioInfoController::ReflectChannelCount()
     const bool stereo = mObject->GetChannelCount() == 2;
     if (mStereoButton)
     {
-        mStereoButton->SetCheck(stereo ? BST_CHECKED : BST_UNCHECKED);
+        UControllerUtils::SetCheck(mStereoButton, stereo);
         mStereoButton->EnableWindow(stereo);
     }
     if (mMonoButton)
     {
-        mMonoButton->SetCheck(stereo ? BST_UNCHECKED : BST_CHECKED);
+        UControllerUtils::SetCheck(mMonoButton, !stereo);
         mMonoButton->EnableWindow(!stereo);
     }
 }

@@ -143,6 +143,12 @@ void UControllerUtils::SetNumber(CWnd* control, int value)
         control->SetWindowText(UNumberText::FromLong(value).c_str());
 }
 
+void UControllerUtils::SetCheck(CButton* button, bool checked)
+{
+    if (button)
+        button->SetCheck(checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
 void UControllerUtils::Show(CWnd* control, bool shown)
 {
     if (control)

@@ -55,6 +55,8 @@ public:
     static USHORT GetSize(CWnd* control);
     // "%d" into the control.
     static void SetNumber(CWnd* control, int value);
+    // Checks or clears the button.
+    static void SetCheck(CButton* button, bool checked);
     static void Show(CWnd* control, bool shown);
     static void Enable(CWnd* control, bool enabled);
 };

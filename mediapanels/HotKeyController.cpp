@@ -62,20 +62,20 @@ void CHotKeyController::PopulateKeyCodeCombo()
 
 void CHotKeyController::ReflectCtl()
 {
-    if (mHotKey && mCtl)
-        mCtl->SetCheck(mHotKey->GetCtl() ? BST_CHECKED : BST_UNCHECKED);
+    if (mHotKey)
+        UControllerUtils::SetCheck(mCtl, mHotKey->GetCtl());
 }
 
 void CHotKeyController::ReflectAlt()
 {
-    if (mHotKey && mAlt)
-        mAlt->SetCheck(mHotKey->GetAlt() ? BST_CHECKED : BST_UNCHECKED);
+    if (mHotKey)
+        UControllerUtils::SetCheck(mAlt, mHotKey->GetAlt());
 }
 
 void CHotKeyController::ReflectShift()
 {
-    if (mHotKey && mShift)
-        mShift->SetCheck(mHotKey->GetShift() ? BST_CHECKED : BST_UNCHECKED);
+    if (mHotKey)
+        UControllerUtils::SetCheck(mShift, mHotKey->GetShift());
 }
 
 void CHotKeyController::ReflectKeyCode()

@@ -24,12 +24,6 @@ enum : LONG
     kCaptureWindow = 101,
     kCaptureCursor = 102,
 };
-
-void SetCheckBox(CButton* button, bool checked)
-{
-    if (button)
-        button->SetCheck(checked ? BST_CHECKED : BST_UNCHECKED);
-}
 } // namespace
 
 const char* const CScreenCaptureController::kCaptureScreenText = "Screen";
@@ -185,13 +179,13 @@ void CScreenCaptureController::ReflectWindow()
 void CScreenCaptureController::ReflectCaptureCursor()
 {
     if (mInput)
-        SetCheckBox(mCaptureCursor, mInput->GetCaptureCursor());
+        UControllerUtils::SetCheck(mCaptureCursor, mInput->GetCaptureCursor());
 }
 
 void CScreenCaptureController::ReflectCaptureAudio()
 {
     if (mInput)
-        SetCheckBox(mCaptureAudio, mInput->GetCaptureAudio());
+        UControllerUtils::SetCheck(mCaptureAudio, mInput->GetCaptureAudio());
 }
 
 void CScreenCaptureController::EnterCapture()

@@ -22,8 +22,8 @@ void CScreenRecorderController::SetScreenRecorder(CScreenRecorderSetting* settin
 
 void CScreenRecorderController::ReflectMinimizeWhenCapture()
 {
-    if (mSetting && mMinimize)
-        mMinimize->SetCheck(mSetting->GetMinimizeWhenCapture() ? BST_CHECKED : BST_UNCHECKED);
+    if (mSetting)
+        UControllerUtils::SetCheck(mMinimize, mSetting->GetMinimizeWhenCapture());
 }
 
 void CScreenRecorderController::ReflectCaptureAudio()

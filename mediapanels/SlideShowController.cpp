@@ -52,10 +52,8 @@ void CSlideShowController::ReflectAutoDuration()
     if (!mShow)
         return;
     bool automatic = mShow->GetAutoDuration();
-    if (mManual)
-        mManual->SetCheck(automatic ? BST_UNCHECKED : BST_CHECKED);
-    if (mAutomatic)
-        mAutomatic->SetCheck(automatic ? BST_CHECKED : BST_UNCHECKED);
+    UControllerUtils::SetCheck(mManual, !automatic);
+    UControllerUtils::SetCheck(mAutomatic, automatic);
     UControllerUtils::Enable(mDuration, !automatic);
 }
 

@@ -158,8 +158,7 @@ void CVideoOutputController::ReflectKeepSize()
     if (!mVideoOutput)
         return;
     bool keep = mVideoOutput->GetKeepSize();
-    if (mKeepSizeCheck)
-        mKeepSizeCheck->SetCheck(keep ? BST_CHECKED : BST_UNCHECKED);
+    UControllerUtils::SetCheck(mKeepSizeCheck, keep);
     for (CWnd* control : {static_cast<CWnd*>(mWidthField), static_cast<CWnd*>(mHeightField),
                           static_cast<CWnd*>(mWidthLabel), static_cast<CWnd*>(mHeightLabel)})
         UControllerUtils::Show(control, !keep);
@@ -182,8 +181,7 @@ void CVideoOutputController::ReflectKeepFrameRate()
     if (!mVideoOutput)
         return;
     bool keep = mVideoOutput->GetKeepFrameRate();
-    if (mKeepFrameRateCheck)
-        mKeepFrameRateCheck->SetCheck(keep ? BST_CHECKED : BST_UNCHECKED);
+    UControllerUtils::SetCheck(mKeepFrameRateCheck, keep);
     UControllerUtils::Show(mFrameRateCombo, !keep);
     UControllerUtils::Show(mFrameRateLabel, !keep);
 }
@@ -223,8 +221,8 @@ void CVideoOutputController::ReflectScaling()
 
 void CVideoOutputController::ReflectRegulateTimecode()
 {
-    if (mVideoOutput && mRegulateTimecodeCheck)
-        mRegulateTimecodeCheck->SetCheck(mVideoOutput->GetRegulateTimecode() ? BST_CHECKED : BST_UNCHECKED);
+    if (mVideoOutput)
+        UControllerUtils::SetCheck(mRegulateTimecodeCheck, mVideoOutput->GetRegulateTimecode());
 }
 
 void CVideoOutputController::EnterKeepSize()
