@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -37,11 +38,38 @@ inline CFrameWnd* MakeHost(int width = 500, int height = 400)
     return frame;
 }
 
+// The control of a panel or dialog by id.
+inline HWND Item(CWnd& window, int id)
+{
+    return ::GetDlgItem(window.m_hWnd, id);
+}
+
+inline std::string TextOfItem(HWND window)
+{
+    std::string text(static_cast<size_t>(std::max(::GetWindowTextLength(window), 0)) + 1, '\0');
+    text.resize(static_cast<size_t>(::GetWindowText(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The window's own visible flag, whatever its parents show.
+inline bool Shown(HWND window)
+{
+    return (::GetWindowLong(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+inline bool Enabled(HWND window)
+{
+    return ::IsWindowEnabled(window) != FALSE;
+}
+
+inline bool Checked(HWND button)
+{
+    return ::SendMessage(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
 inline std::string TextOf(const CWnd& control)
 {
-    CString text;
-    control.GetWindowText(text);
-    return std::string(text);
+    return TextOfItem(control.m_hWnd);
 }
 
 // A combo box's entries, and the selected one's text ("" without a selection).
@@ -88,7 +116,7 @@ inline std::string SelectedText(HWND combo)
 
 inline bool IsShown(const CWnd& control)
 {
-    return (control.GetStyle() & WS_VISIBLE) != 0;
+    return Shown(control.m_hWnd);
 }
 
 // Typed into the control and committed with Enter, as a user does.

@@ -28,12 +28,12 @@ namespace
 {
 bool Shown(HWND dialog, int id)
 {
-    return (::GetWindowLong(::GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
+    return paneltest::Shown(::GetDlgItem(dialog, id));
 }
 
 bool Enabled(HWND dialog, int id)
 {
-    return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE;
+    return paneltest::Enabled(::GetDlgItem(dialog, id));
 }
 
 int Selection(HWND dialog, int id)

@@ -55,35 +55,6 @@ protected:
     CFrameWnd* mHost = nullptr;
 };
 
-// The control of a panel or dialog by id.
-inline HWND Item(CWnd& window, int id)
-{
-    return ::GetDlgItem(window.m_hWnd, id);
-}
-
-inline std::string TextOfItem(HWND window)
-{
-    char text[512] = {};
-    ::GetWindowText(window, text, sizeof(text));
-    return text;
-}
-
-// The window's own visible flag, whatever its parents show.
-inline bool Shown(HWND window)
-{
-    return (::GetWindowLong(window, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-inline bool Enabled(HWND window)
-{
-    return ::IsWindowEnabled(window) != FALSE;
-}
-
-inline bool Checked(HWND button)
-{
-    return ::SendMessage(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
 // Types the text into the field and commits it with Enter, as a user does.
 inline void TypeAndEnter(HWND field, const char* text)
 {
