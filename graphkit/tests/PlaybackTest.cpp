@@ -307,11 +307,7 @@ TEST(FilePlayback, ThePreviewShowsEveryClipsFirstPictureWhereTheAspectRulesPutIt
                               std::to_string(rules.GetOutputHeight()) +
                               ":flags=bicubic,pad=" + std::to_string(w) + ":" + std::to_string(h) + ":" +
                               std::to_string(left) + ":" + std::to_string(top) + ":black");
-        // A top-down RGB file is shown upside down: its splitter says bottom-up (known, not of this task).
-        if (std::string(c.clip) != "avi-rgb24-pcm.avi")
-        {
-            EXPECT_LT(MeanDifference(shown, expected), 10);
-        }
+        EXPECT_LT(MeanDifference(shown, expected), 10);
         task.Release();
     }
 }

@@ -365,7 +365,17 @@ bool FromVideoParameters(const AVCodecParameters* parameters, AVRational frameRa
                                                             : nullptr;
         if (!raw)
             return false;
-        return UMediaFormats::MakeVideoType(*raw, width, height, duration, AVRational{0, 1}, 0, false, type);
+        // FFmpeg gives plain RGB rows as running from the top unless the demuxer marks the stream's codec
+        // data with a trailing "BottomUp" (the AVI demuxer's mark for a positive height); a picture from
+        // the top says so with a negative height, its bytes as they are.
+        static constexpr char kBottomUp[] = "BottomUp";
+        const bool bottomUp =
+            parameters->extradata && parameters->extradata_size >= int(sizeof kBottomUp) &&
+            std::memcmp(parameters->extradata + parameters->extradata_size - sizeof kBottomUp, kBottomUp,
+                        sizeof kBottomUp) == 0;
+        const bool fromTop = raw->rgb && parameters->codec_tag == BI_RGB && !bottomUp;
+        return UMediaFormats::MakeVideoType(*raw, width, fromTop ? -height : height, duration,
+                                            AVRational{0, 1}, 0, false, type);
     }
 
     ResetType(type);

@@ -10,6 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
 
 namespace
 {
@@ -181,6 +187,82 @@ TEST(ReadingTest, PicturesSayTheirAspectAndInterlacing)
             EXPECT_TRUE(info->dwInterlaceFlags & AMINTERLACE_Field1First) << "top field first";
         }
     }
+}
+
+// The clip's copy with the video stream's BITMAPINFOHEADER height made positive: the same rows, now stored
+// from the bottom (so ffmpeg reads the picture upside down from the clip's). Empty when not found.
+std::string BottomUpCopy(const std::string& clip, const std::string& folder)
+{
+    std::ifstream in(clip, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t strf = bytes.find("strf");
+    if (strf == std::string::npos || strf + 8 + 12 > bytes.size())
+        return {};
+    LONG height;
+    std::memcpy(&height, bytes.data() + strf + 8 + 8, sizeof height);
+    if (height >= 0)
+        return {};
+    height = -height;
+    std::memcpy(bytes.data() + strf + 8 + 8, &height, sizeof height);
+    const std::string path = folder + "/bottom-up.avi";
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// Plain RGB rows run either way in an AVI; the picture that arrives says which with its height's sign, and
+// read that way it is the picture ffmpeg decodes, top row at the top: straight from the splitter, and
+// through the colour space converter.
+TEST(ReadingTest, RgbPicturesKeepTheirRowOrder)
+{
+    char folder[] = "/tmp/reading-rgb-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string topDown = TestMedia("avi-rgb24-pcm.avi");
+    const std::string bottomUp = BottomUpCopy(topDown, folder);
+    ASSERT_FALSE(bottomUp.empty()) << "the clip is stored from the top";
+    const struct
+    {
+        const std::string& file;
+        LONG heightSign;
+    } files[] = {{topDown, -1}, {bottomUp, 1}};
+    for (const auto& file : files)
+        for (const CLSID* filter : {static_cast<const CLSID*>(nullptr), &CLSID_Colour})
+        {
+            SCOPED_TRACE(file.file + (filter ? " through the converter" : ""));
+            const std::string expected = FirstPictureBgr(file.file);
+            ASSERT_EQ(expected.size(), size_t(160 * 120 * 3));
+
+            CReadingGraph graph;
+            ASSERT_EQ(graph.Open(file.file, &CLSID_AviSplitter), S_OK);
+            ASSERT_EQ(graph.Connect({filter}, {}), S_OK);
+            ASSERT_EQ(graph.RunToEnd(30000), EC_COMPLETE);
+            CTestSink* sink = graph.Path(MEDIATYPE_Video)->sink;
+            const CMediaType type(sink->InputPin()->CurrentMediaType());
+            const BITMAPINFOHEADER* header = UMediaFormats::BitmapHeaderOf(type);
+            ASSERT_NE(header, nullptr);
+            ASSERT_EQ(header->biWidth, 160);
+            ASSERT_EQ(std::abs(header->biHeight), 120);
+            if (!filter)
+            {
+                EXPECT_EQ(header->biHeight, 120 * file.heightSign) << "as the file stores the rows";
+            }
+            ASSERT_TRUE(header->biBitCount == 24 || header->biBitCount == 32);
+            const std::vector<SReceivedSample> samples = sink->Samples();
+            ASSERT_FALSE(samples.empty());
+            const size_t pixel = header->biBitCount / 8, stride = (160 * pixel + 3) & ~size_t(3);
+            ASSERT_GE(samples[0].data.size(), stride * 120);
+
+            std::string shown;
+            for (int row = 0; row < 120; ++row)
+            {
+                const BYTE* line =
+                    samples[0].data.data() + stride * size_t(header->biHeight < 0 ? row : 119 - row);
+                for (int x = 0; x < 160; ++x)
+                    shown.append(reinterpret_cast<const char*>(line + x * pixel), 3);
+            }
+            EXPECT_EQ(MeanDifference(shown, expected), 0.0);
+        }
+    std::remove(bottomUp.c_str());
+    rmdir(folder);
 }
 
 } // namespace
