@@ -18,7 +18,7 @@ typedef struct MediaRecord* Media;
 typedef SInt32 TimeValue;
 typedef SInt32 TimeScale;
 
-// A file specification holds the file's full path; no path the system can open is cut.
+// An FSSpec holds the file's full path; no path the system can open is cut.
 constexpr int kFSSpecPathSize = 4096;
 struct FSSpec
 {
@@ -113,7 +113,7 @@ extern "C"
     void ExitMovies(void);
     OSErr GetMoviesError(void);
 
-    // A file specification for a native (POSIX) path. paramErr for a path that does not fit; a missing
+    // An FSSpec for a native (POSIX) path. paramErr for a path that does not fit; a missing
     // file is found by OpenMovieFile. flags is not used.
     OSErr NativePathNameToFSSpec(const char* inName, FSSpec* outFile, SInt32 flags);
     // Opens the file for reading (only fsRdPerm); resRefNum names it until CloseMovieFile.
